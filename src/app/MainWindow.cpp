@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
+#include <cmath>
 
 #include "app/Application.h"
 #include "app/DynamicAdd.h"
@@ -353,15 +354,15 @@ void MainWindow::SeekByKeys(bool forward) {
   CommitSeek();
 }
 
-void MainWindow::SeekTo(int seconds) {
-  seekBar_->setValue(seconds);
-  CommitSeek();
+void MainWindow::SeekTo(double seconds) {
+  seekBar_->setValue(static_cast<int>(std::lround(seconds)));
+  FinishSeek(seconds);
 }
 
-void MainWindow::CommitSeek() {
-  if (state_.Engine->PlayState != kNothingLoaded) {
-    state_.Engine->Seek(static_cast<uint32_t>(std::max(0, seekBar_->value())));
-  }
+void MainWindow::CommitSeek() { FinishSeek(seekBar_->value()); }
+
+void MainWindow::FinishSeek(double seconds) {
+  if (state_.Engine->PlayState != kNothingLoaded) state_.Engine->Seek(seconds);
   state_.SeekDragging = false;
   seekBar_->SetTrackColour(state_.Scheme.Colour(ColourRole::LabelText));
   seekBar_->update();

@@ -57,8 +57,9 @@ class MainWindow : public QWidget {
   // The keyboard's seek: 5 seconds forward (+) or back (-) on the seek bar,
   // then the bar's release step; only for a file that has been started.
   void SeekByKeys(bool forward);
-  // The seek bar at `seconds`, then its release step (the cassette resume).
-  void SeekTo(int seconds);
+  // A seek to `seconds` (to the frame: MPRIS asks in microseconds), the
+  // seek bar at the nearest whole second (the cassette resume, MPRIS).
+  void SeekTo(double seconds);
   // The seek bar's release step: seek to its position (when something is
   // loaded), colours back.
   void CommitSeek();
@@ -159,6 +160,8 @@ class MainWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Seeks to `seconds` (when something is loaded); seek bar colours back.
+  void FinishSeek(double seconds);
   void BuildControls();
   QFileDialog* OpenFilesDialog();
   bool DisplayShown() const;

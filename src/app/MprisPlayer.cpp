@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "app/MprisCoverArt.h"
 #include "app/SkipEntry.h"
 #include "equalizer/EqualizerWindow.h"
 #include "playlist/PlaylistWindow.h"
@@ -27,7 +28,8 @@ QString FileUrl(const QString& path) {
 
 }  // namespace
 
-MprisPlayer::MprisPlayer(Application& app, QObject* parent) : QDBusAbstractAdaptor(parent), app_(app) {}
+MprisPlayer::MprisPlayer(Application& app, QObject* parent)
+    : QDBusAbstractAdaptor(parent), app_(app), coverArt_(new MprisCoverArt(this)) {}
 
 bool MprisPlayer::Loaded() const {
   const TCore& engine = *app_.State().Engine;
@@ -100,6 +102,11 @@ QVariantMap MprisPlayer::Metadata() const {
   if (const QString album = text(tags.album); !album.isEmpty()) metadata.insert(QStringLiteral("xesam:album"), album);
   if (const qlonglong length = LengthUs(); length > 0) metadata.insert(QStringLiteral("mpris:length"), length);
   metadata.insert(QStringLiteral("xesam:url"), stream ? path : FileUrl(path));
+  if (!stream) {
+    if (const QString art = coverArt_->UrlFor(TrackId().path(), path); !art.isEmpty()) {
+      metadata.insert(QStringLiteral("mpris:artUrl"), art);
+    }
+  }
   return metadata;
 }
 
@@ -172,7 +179,7 @@ void MprisPlayer::Play() {
 void MprisPlayer::SeekToUs(qlonglong us) {
   MainWindow* main = app_.Windows().main;
   if (!main) return;
-  main->SeekTo(static_cast<int>(std::llround(static_cast<double>(us) / kMicroseconds)));
+  main->SeekTo(static_cast<double>(us) / kMicroseconds);
   emit Seeked(Position());
 }
 

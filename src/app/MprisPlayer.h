@@ -2,8 +2,7 @@
 // org.mpris.MediaPlayer2.Player on the bus: the transport, the current
 // entry's metadata, position, volume and repeat mode, read from the shared
 // state and changed through the windows as their own controls change them.
-// Positions are microseconds; the player seeks in whole seconds, as its
-// seek bar does.
+// Positions are microseconds.
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusMessage>
@@ -13,6 +12,7 @@
 namespace orve {
 
 class Application;
+class MprisCoverArt;
 
 class MprisPlayer : public QDBusAbstractAdaptor {
   Q_OBJECT
@@ -53,6 +53,8 @@ class MprisPlayer : public QDBusAbstractAdaptor {
 
   // The current entry's id: a new one for each entry started.
   QDBusObjectPath TrackId() const;
+  // Its Ready: the Metadata now has the cover of the entry that plays.
+  MprisCoverArt* CoverArt() const { return coverArt_; }
 
  public slots:
   void Next();
@@ -77,6 +79,7 @@ class MprisPlayer : public QDBusAbstractAdaptor {
   void SeekToUs(qlonglong us);
 
   Application& app_;
+  MprisCoverArt* coverArt_;
 };
 
 }  // namespace orve

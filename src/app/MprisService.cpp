@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/Application.h"
+#include "app/MprisCoverArt.h"
 #include "app/MprisPlayer.h"
 #include "app/MprisRoot.h"
 #include "equalizer/EqualizerWindow.h"
@@ -68,6 +69,7 @@ MprisService::MprisService(Application& app, QObject* parent)
       WatchPosition();
     });
   }
+  connect(player_->CoverArt(), &MprisCoverArt::Ready, this, &MprisService::PublishSoon);
   connect(player_, &MprisPlayer::Seeked, this, [this](qlonglong position) {
     lastPosition_ = position;
     sinceLastPosition_.restart();

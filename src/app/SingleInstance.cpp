@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -11,11 +10,10 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
-#include <cerrno>
 
+#include "app/RuntimeFolder.h"
 #include "engine/EntryKind.h"
 #include "engine/Core.h"
 #include "settings/FileNames.h"
@@ -28,23 +26,6 @@ constexpr int kWaitMs = 10000;          // for a player that is starting or endi
 constexpr int kRetryMs = 50;
 constexpr qint64 kMostMessageBytes = 16 << 20;  // far above any command line
 constexpr char kAck = '1';
-
-// The user's runtime folder; without one, a folder of the user's own in
-// /tmp that nobody else may enter. Empty when neither can be had.
-QString RuntimeFolder() {
-  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!dir.isEmpty()) return dir;
-  }
-  const QByteArray dir = "/tmp/orve-" + QByteArray::number(::getuid());
-  if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) return {};
-  struct stat st {};
-  if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-      (st.st_mode & 077) != 0) {
-    return {};
-  }
-  return QFile::decodeName(dir);
-}
 
 // Players of different folders never meet: the names carry the folder's hash.
 QString BaseName(const QString& folder) {

@@ -241,10 +241,10 @@ int32_t TCore::Length() const {
   return static_cast<int32_t>(RoundHalfEven(library_->BytesToSeconds(h, library_->Length(h))));
 }
 
-void TCore::Seek(uint32_t seconds) {
+void TCore::Seek(double seconds) {
   if (!library_) return;
   const audio::Handle h = Handle();
-  library_->SetPosition(h, library_->SecondsToBytes(h, static_cast<float>(seconds)));
+  library_->SetPosition(h, library_->SecondsToBytes(h, static_cast<float>(std::max(0.0, seconds))));
 }
 
 void TCore::SetAttributes(quint8 volume, int32_t frequency) {

@@ -152,7 +152,7 @@ class TCore : public QObject {
 
   int32_t Position() const;  // whole seconds, halves to even; 0 in state 0 and for streams
   int32_t Length() const;
-  void Seek(uint32_t seconds);
+  void Seek(double seconds);  // to the nearest frame; below 0 is the start
   void SetAttributes(quint8 volume, int32_t frequency);
   void Play();
   void Pause();

@@ -4,6 +4,7 @@
 // as the player answers on this same thread), and through playerctl.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -11,6 +12,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
+#include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -261,15 +263,18 @@ TEST_F(MprisTest, SeekAndSetPositionLandWhereAsked) {
   WaitPlaying();
   PauseAndSettle();
   const QDBusObjectPath track = Metadata().value("mpris:trackid").value<QDBusObjectPath>();
-  Player("SetPosition", {QVariant::fromValue(track), 12 * kSecond});
-  EXPECT_NEAR(Position(), 12 * kSecond, kSecond / 10);
+  // To the millisecond, not the whole second the seek bar shows.
+  constexpr qlonglong kTolerance = kSecond / 1000;
+  Player("SetPosition", {QVariant::fromValue(track), 12 * kSecond + kSecond / 4});
+  EXPECT_NEAR(Position(), 12250000, kTolerance);
   ASSERT_TRUE(WaitUntil([&] { return !recorder_.seeks.isEmpty(); }));
-  EXPECT_NEAR(recorder_.seeks.last(), 12 * kSecond, kSecond / 10);
+  EXPECT_NEAR(recorder_.seeks.last(), 12250000, kTolerance);
   EXPECT_EQ(mainUi().seekBar->value(), 12);
-  Player("Seek", {5 * kSecond});
-  EXPECT_NEAR(Position(), 17 * kSecond, kSecond / 10);
+  Player("Seek", {5 * kSecond + kSecond / 2});
+  EXPECT_NEAR(Position(), 17750000, kTolerance);
   ASSERT_TRUE(WaitUntil([&] { return recorder_.seeks.size() >= 2; }));
-  EXPECT_NEAR(recorder_.seeks.last(), 17 * kSecond, kSecond / 10);
+  EXPECT_NEAR(recorder_.seeks.last(), 17750000, kTolerance);
+  EXPECT_EQ(mainUi().seekBar->value(), 18);
   Player("Seek", {-40 * kSecond});
   EXPECT_NEAR(Position(), 0, kSecond / 10);
   // Meant for another entry, or beyond the end: nothing moves.
@@ -281,6 +286,47 @@ TEST_F(MprisTest, SeekAndSetPositionLandWhereAsked) {
   Player("Seek", {40 * kSecond});
   EXPECT_EQ(engine->CurrentIndex, 1);
   EXPECT_NE(Metadata().value("mpris:trackid").value<QDBusObjectPath>(), track);
+}
+
+// An ID3v2.3 tag of one APIC frame: a front cover of `picture`.
+QByteArray Id3v23FrontCover(const QByteArray& picture) {
+  const QByteArray body = QByteArray("\0image/png\0\x03\0", 13) + picture;  // Latin-1, MIME, type, no description
+  QByteArray frame = "APIC";
+  for (int shift = 24; shift >= 0; shift -= 8) frame += char((body.size() >> shift) & 0xFF);
+  frame += QByteArray(2, '\0') + body;
+  QByteArray tag("ID3\x03\0\0", 6);
+  for (int shift = 21; shift >= 0; shift -= 7) tag += char((frame.size() >> shift) & 0x7F);
+  return tag + frame;
+}
+
+TEST_F(MprisTest, TheCoverInTheTagsIsShownWhileItsEntryIsCurrent) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  QImage cover(4, 4, QImage::Format_RGB32);
+  cover.fill(Qt::darkRed);
+  ASSERT_TRUE(cover.save(&buffer, "PNG"));
+  QFile mp3(kFixtures + "vbr_xing.mp3");
+  ASSERT_TRUE(mp3.open(QIODevice::ReadOnly));
+  const QString a = home.write("a.mp3", Id3v23FrontCover(png) + mp3.readAll());
+  const QString b = home.write("b.wav", SineWav(30, 880));
+  StartOnBus({a, b});
+  WaitPlaying();
+  PauseAndSettle();
+  // Read off the UI thread, then announced.
+  ASSERT_TRUE(WaitUntil([&] { return AsMap(recorder_.Last("Metadata")).contains("mpris:artUrl"); }));
+  const QString url = Metadata().value("mpris:artUrl").toString();
+  EXPECT_EQ(AsMap(recorder_.Last("Metadata")).value("mpris:artUrl").toString(), url);
+  ASSERT_TRUE(url.startsWith("file:///")) << url.toStdString();
+  const QString file = QUrl(url).toLocalFile();
+  EXPECT_TRUE(file.endsWith(".png")) << file.toStdString();
+  QFile picture(file);
+  ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+  EXPECT_EQ(picture.readAll(), png);
+  // The next entry has none: no address, and the picture file is gone.
+  StartRow(1);
+  ASSERT_TRUE(WaitUntil([&] { return AsMap(recorder_.Last("Metadata")).value("xesam:title") == "b"; }));
+  EXPECT_FALSE(Metadata().contains("mpris:artUrl"));
+  EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST_F(MprisTest, OpenUriAddsAndStartsLikeTheCommandLine) {
