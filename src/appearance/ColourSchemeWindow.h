@@ -1,9 +1,12 @@
 #pragma once
 // The colour-scheme window "Цветовая схема": the schemes of the Themes
-// folder by name; a double-click or Enter picks one.
+// folder by name, each with a swatch of its colours, the one in use
+// selected; a double-click or Enter picks one. The window wears the scheme
+// in use.
 
 #include <QWidget>
 
+class QLabel;
 class QListWidget;
 
 namespace orve {
@@ -21,8 +24,9 @@ class ColourSchemeWindow : public QWidget {
   // The controls, for tests that drive them as a user does.
   struct Controls {
     QListWidget* schemeList;
+    QLabel* hint;
   };
-  Controls ControlsForTest() const { return {schemeList_}; }
+  Controls ControlsForTest() const { return {schemeList_, hint_}; }
 
  signals:
   void SchemePicked(const QString& name);
@@ -31,10 +35,12 @@ class ColourSchemeWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void FillList();
+  void FillList(const QString& current);
+  void ApplyScheme(const QString& current);
 
   QString appDir_;
   QListWidget* schemeList_;
+  QLabel* hint_;
 };
 
 }  // namespace orve

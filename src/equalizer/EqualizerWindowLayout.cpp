@@ -2,12 +2,13 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "appearance/SkinPainting.h"
+#include "appearance/SkinRoles.h"
 #include "equalizer/EqualizerWindow.h"
 #include "session/AppState.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/GlassButton.h"
 #include "widgets/GradientBackground.h"
-#include "widgets/MenuStyle.h"
 #include "widgets/SkinColours.h"
 #include "widgets/SkinnedWindow.h"
 #include "widgets/TitleStrip.h"
@@ -112,7 +113,7 @@ void EqualizerWindow::BuildMenu() {
 }
 
 void EqualizerWindow::PaintThumbs() {
-  const QColor thumb = state_.Scheme.Colour(ColourRole::Thumb);
+  const QColor thumb = state_.Scheme.Colour(skin::kThumb);
   const auto paint = [&](TrackBar* t, int length, int thickness) {
     t->SetThumbSize(length, thickness);
     t->SetThumbColour(thumb);
@@ -126,24 +127,22 @@ void EqualizerWindow::PaintThumbs() {
 
 void EqualizerWindow::ApplyScheme() {
   const ColourScheme& s = state_.Scheme;
-  using R = ColourRole;
-  SetBackground(panel_, s.Colour(R::Panel));
-  PaintGradient(bandField_, s.Colour(R::Panel), s.Colour(R::ButtonText));
-  titleStrip_->SetColours(s.Colour(R::TitleStart), s.Colour(R::Highlight), s.Colour(R::ButtonText),
-                          s.Colour(R::LabelText));
-  PaintGradient(bodyBackground_, s.Colour(R::ButtonText), s.Colour(R::TitleStart));
-  SetBackground(this, s.Colour(R::Window));
+  SetBackground(panel_, s.Colour(skin::kPanel));
+  PaintGradient(bandField_, s.Colour(skin::kBandField.start), s.Colour(skin::kBandField.end));
+  PaintTitleStrip(titleStrip_, s);
+  PaintBody(bodyBackground_, s);
+  SetBackground(this, s.Colour(skin::kWindow));
   for (QLabel* l : {static_cast<QLabel*>(maxGainLabel_), static_cast<QLabel*>(zeroGainLabel_),
                     static_cast<QLabel*>(minGainLabel_), volumeCaption_, sampleRateCaption_}) {
-    SetTextColour(l, s.Colour(R::LabelText));
+    SetTextColour(l, s.Colour(skin::kPlainLabel));
   }
   // A slider held by the mouse keeps its pressed colour through a reload.
   for (TrackBar* t : bands_) SetPressedColour(t, t->isSliderDown());
   SetPressedColour(volumeSlider_, volumeSlider_->isSliderDown());
   SetPressedColour(sampleRateSlider_, sampleRateSlider_->isSliderDown());
-  PaintGlassButton(closeButton_, s.Colour(R::ButtonText), s.Colour(R::ButtonFace), s.Colour(R::ButtonGlow));
+  PaintSkinButton(closeButton_, s);
   PaintThumbs();
-  StyleMenu(presetMenu_, s.Colour(R::Panel), s.Colour(R::Highlight), s.Colour(R::ButtonFace), s.Colour(R::ButtonText));
+  StyleSkinMenu(presetMenu_, s);
 }
 
 void EqualizerWindow::SetPressedColour(TrackBar* slider, bool pressed) {
@@ -151,7 +150,7 @@ void EqualizerWindow::SetPressedColour(TrackBar* slider, bool pressed) {
 }
 
 void EqualizerWindow::SetLetterColour(Effect e, bool on) {
-  SetTextColour(Letter(e), state_.Scheme.Colour(on ? ColourRole::LabelText : ColourRole::Panel));
+  SetTextColour(Letter(e), state_.Scheme.Colour(on ? skin::kPlainLabel : skin::kLabelOff));
 }
 
 }  // namespace orve

@@ -9,6 +9,8 @@
 #include <QSizeGrip>
 #include <QTimer>
 
+#include "appearance/SkinPainting.h"
+#include "appearance/SkinRoles.h"
 #include "playlist/ItemMarkup.h"
 #include "session/AppState.h"
 #include "settings/ConfigKeys.h"
@@ -18,7 +20,6 @@
 #include "widgets/GlassButton.h"
 #include "widgets/GradientBackground.h"
 #include "widgets/MarkupListBox.h"
-#include "widgets/MenuStyle.h"
 #include "widgets/ScreenPlacement.h"
 #include "widgets/SkinColours.h"
 #include "widgets/SkinnedWindow.h"
@@ -206,25 +207,19 @@ void PlaylistWindow::SetRoundButtons(bool round) {
 
 void PlaylistWindow::ApplyScheme() {
   const ColourScheme& s = state_.Scheme;
-  using R = ColourRole;
-  for (GlassButton* b : {addButton_, removeButton_, playlistFileButton_, closeButton_}) {
-    PaintGlassButton(b, s.Colour(R::ButtonText), s.Colour(R::ButtonFace), s.Colour(R::ButtonGlow));
-  }
-  titleStrip_->SetColours(s.Colour(R::TitleStart), s.Colour(R::Highlight), s.Colour(R::ButtonText),
-                          s.Colour(R::LabelText));
-  PaintGradient(bodyBackground_, s.Colour(R::ButtonText), s.Colour(R::TitleStart));
-  SetBackground(this, s.Colour(R::Window));
-  entryList_->SetSelectionStartColour(s.Colour(R::ButtonText));
-  entryList_->SetSelectionEndColour(s.Colour(R::ButtonFace));
-  entryList_->SetSelectionBorderColour(s.Colour(R::ButtonText));
-  entryList_->SetBackgroundColour(s.Colour(R::Panel));
-  entryList_->SetTextColour(s.Colour(R::ListText));
-  SetTextColour(timeLabel_, s.Colour(R::Highlight));
-  SetBackground(timePanel_, s.Colour(R::Panel));
+  for (GlassButton* b : {addButton_, removeButton_, playlistFileButton_, closeButton_}) PaintSkinButton(b, s);
+  PaintTitleStrip(titleStrip_, s);
+  PaintBody(bodyBackground_, s);
+  SetBackground(this, s.Colour(skin::kWindow));
+  entryList_->SetSelectionStartColour(s.Colour(skin::kSelectionStart));
+  entryList_->SetSelectionEndColour(s.Colour(skin::kSelectionEnd));
+  entryList_->SetSelectionBorderColour(s.Colour(skin::kSelectionStart));
+  entryList_->SetBackgroundColour(s.Colour(skin::kPanel));
+  entryList_->SetTextColour(s.Colour(skin::kRowText));
+  SetTextColour(timeLabel_, s.Colour(skin::kLabelOn));
+  SetBackground(timePanel_, s.Colour(skin::kPanel));
   SelectionColour();
-  for (QMenu* m : {addMenu_, removeMenu_, playlistFileMenu_, contextMenu_}) {
-    StyleMenu(m, s.Colour(R::Panel), s.Colour(R::Highlight), s.Colour(R::ButtonFace), s.Colour(R::ButtonText));
-  }
+  for (QMenu* m : {addMenu_, removeMenu_, playlistFileMenu_, contextMenu_}) StyleSkinMenu(m, s);
 }
 
 void PlaylistWindow::RebuildItems() {

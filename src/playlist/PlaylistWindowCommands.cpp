@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "appearance/SkinRoles.h"
 #include "engine/EntryKind.h"
 #include "playlist/ItemMarkup.h"
 #include "playlist/PlaylistFiles.h"
@@ -79,7 +80,7 @@ void PlaylistWindow::ShowRow(int i, bool current) {
 void PlaylistWindow::MarkCurrent(int i) {
   ShowRow(i, true);
   SelectIndex(i);
-  entryList_->SetSelectionTextColour(state_.Scheme.Colour(ColourRole::Highlight));
+  entryList_->SetSelectionTextColour(state_.Scheme.Colour(skin::kCurrentRowText));
 }
 
 bool PlaylistWindow::Consistent() const {
@@ -100,7 +101,7 @@ void PlaylistWindow::PlaylistChanged() {
 
 void PlaylistWindow::SelectionColour(int index) {
   const bool current = index != -1 && index == engine_.CurrentIndex;
-  entryList_->SetSelectionTextColour(state_.Scheme.Colour(current ? ColourRole::Highlight : ColourRole::ListText));
+  entryList_->SetSelectionTextColour(state_.Scheme.Colour(current ? skin::kCurrentRowText : skin::kRowText));
 }
 
 void PlaylistWindow::SelectionColour() { SelectionColour(entryList_->ItemIndex()); }

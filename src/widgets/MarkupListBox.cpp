@@ -184,12 +184,16 @@ void MarkupListBox::paintEvent(QPaintEvent*) {
 // bottom. The start colour is laid over the end colour as a gloss that fades
 // at the middle, so a pale start colour never washes out the title line
 // written over it.
+QGradientStops MarkupListBox::SelectionStops(const QColor& start, const QColor& end) {
+  return {{0, paint::Mix(end, start, 0.42)},
+          {0.5, paint::Mix(end, start, 0.16)},
+          {0.52, end},
+          {1, paint::Mix(end, start, 0.12)}};
+}
+
 void MarkupListBox::PaintSelection(QPainter& painter, const QRect& rect) const {
   QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-  gradient.setColorAt(0, paint::Mix(selectionEnd_, selectionStart_, 0.42));
-  gradient.setColorAt(0.5, paint::Mix(selectionEnd_, selectionStart_, 0.16));
-  gradient.setColorAt(0.52, selectionEnd_);
-  gradient.setColorAt(1, paint::Mix(selectionEnd_, selectionStart_, 0.12));
+  gradient.setStops(SelectionStops(selectionStart_, selectionEnd_));
   painter.fillRect(rect, gradient);
   paint::FillFrame(painter, rect, 1, selectionBorder_);
 }

@@ -15,6 +15,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QGradientStops>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -29,6 +30,9 @@ namespace orve {
 class MarkupListBox : public QAbstractScrollArea {
   Q_OBJECT
  public:
+  // The selection bar's colours from its top (0) to its bottom (1).
+  static QGradientStops SelectionStops(const QColor& start, const QColor& end);
+
   explicit MarkupListBox(QWidget* parent = nullptr);
 
   // Items. Indices out of range are ignored by the changing calls; Item()

@@ -288,9 +288,19 @@ TEST_F(MainWindowTest, ColourSchemeWindowPicksAndReloads) {
   schemes->show();
   QStringList names;
   for (int i = 0; i < schemes->ControlsForTest().schemeList->count(); ++i) names.append(schemes->ControlsForTest().schemeList->item(i)->text());
-  EXPECT_EQ(names, QStringList({"blue", "crimson", "emerald", "graphite"}));
+  EXPECT_EQ(names, QStringList({"blue", "contrast", "crimson", "emerald", "graphite"}));
+  // The scheme in use is selected, each has its swatch, the window wears the
+  // scheme and says how to apply one.
+  QListWidget* list = schemes->ControlsForTest().schemeList;
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_EQ(list->currentItem()->text(), "blue");
+  for (int i = 0; i < list->count(); ++i) EXPECT_FALSE(list->item(i)->icon().isNull()) << i;
+  EXPECT_EQ(schemes->palette().color(QPalette::Window), Theme(ColourRole::Window));
+  EXPECT_EQ(list->palette().color(QPalette::Text), Theme(ColourRole::Highlight));
+  EXPECT_EQ(list->palette().color(QPalette::Base), Theme(ColourRole::Panel));
+  EXPECT_EQ(schemes->ControlsForTest().hint->text(), "Двойной щелчок или Enter — применить");
   app.State().LogoTick = 17;
-  schemes->ControlsForTest().schemeList->setCurrentRow(3);
+  schemes->ControlsForTest().schemeList->setCurrentRow(4);
   QTest::keyClick(schemes->ControlsForTest().schemeList, Qt::Key_Return);
   EXPECT_FALSE(schemes->isVisible());
   EXPECT_EQ(IniFile(home.file("config.ini")).Read(config::themes::kName), "graphite");

@@ -30,6 +30,7 @@ EXPECTED = sorted([
     "share/metainfo/orve.metainfo.xml",
     "share/orve/rbase.dbm",
     "share/orve/themes/blue.thd",
+    "share/orve/themes/contrast.thd",
     "share/orve/themes/crimson.thd",
     "share/orve/themes/emerald.thd",
     "share/orve/themes/graphite.thd",
@@ -130,7 +131,7 @@ def main():
         result = run([os.path.join(prefix, "bin/orve-aacenc"), "--help"])
         check(result.returncode == 0 and "orve-aacenc" in result.stdout, "the installed orve-aacenc answers --help")
         # The schemes installed are the ones the program carries.
-        for scheme in ["blue", "crimson", "emerald", "graphite"]:
+        for scheme in ["blue", "contrast", "crimson", "emerald", "graphite"]:
             with open(os.path.join(source, "data/themes", scheme + ".thd"), "rb") as a, \
                  open(os.path.join(prefix, "share/orve/themes", scheme + ".thd"), "rb") as b:
                 check(a.read() == b.read(), f"the installed scheme {scheme} is the bundled one")

@@ -1,0 +1,38 @@
+#pragma once
+// Which colour role paints which part of the skinned windows. The windows
+// colour themselves from these, and the readability check measures the same
+// pairs, so a scheme is judged by what is really drawn.
+
+#include "appearance/ColourScheme.h"
+
+namespace orve::skin {
+
+struct Gradient {
+  ColourRole start;  // top
+  ColourRole end;    // bottom
+};
+
+inline constexpr ColourRole kTitleCaption = ColourRole::LabelText;
+inline constexpr Gradient kActiveTitle{ColourRole::TitleStart, ColourRole::Highlight};
+inline constexpr Gradient kInactiveTitle{ColourRole::TitleStart, ColourRole::ButtonText};
+inline constexpr Gradient kBody{ColourRole::ButtonText, ColourRole::TitleStart};
+inline constexpr Gradient kBandField{ColourRole::Panel, ColourRole::ButtonText};
+
+inline constexpr ColourRole kButtonCaption = ColourRole::ButtonText;  // also the unlit transport symbols
+inline constexpr ColourRole kButtonFace = ColourRole::ButtonFace;
+inline constexpr ColourRole kButtonGlow = ColourRole::ButtonGlow;
+inline constexpr ColourRole kLitSymbol = ColourRole::Highlight;
+
+inline constexpr ColourRole kPanel = ColourRole::Panel;
+inline constexpr ColourRole kWindow = ColourRole::Window;
+inline constexpr ColourRole kLabelOn = ColourRole::Highlight;  // also list and field text
+inline constexpr ColourRole kLabelOff = ColourRole::Panel;
+inline constexpr ColourRole kPlainLabel = ColourRole::LabelText;
+inline constexpr ColourRole kThumb = ColourRole::Thumb;
+
+inline constexpr ColourRole kRowText = ColourRole::ListText;
+inline constexpr ColourRole kCurrentRowText = ColourRole::Highlight;
+inline constexpr ColourRole kSelectionStart = ColourRole::ButtonText;
+inline constexpr ColourRole kSelectionEnd = ColourRole::ButtonFace;
+
+}  // namespace orve::skin
