@@ -13,6 +13,8 @@
 #include "app/DynamicAdd.h"
 #include "app/StartEntry.h"
 #include "app/TrayIcon.h"
+#include "appearance/SkinPainting.h"
+#include "appearance/SkinRoles.h"
 #include "engine/TimeText.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/DrawingSurface.h"
@@ -20,7 +22,6 @@
 #include "widgets/FitLabel.h"
 #include "widgets/GlassButton.h"
 #include "widgets/GradientBackground.h"
-#include "widgets/MenuStyle.h"
 #include "widgets/SkinColours.h"
 #include "widgets/SkinnedWindow.h"
 #include "widgets/TitleStrip.h"
@@ -210,7 +211,7 @@ void MainWindow::ShowAddProgress(int done, int total) {
 }
 
 void MainWindow::ShowStartTime(uint32_t seconds) {
-  SetTextColour(timeLabel_, state_.Scheme.Colour(ColourRole::Highlight));
+  SetTextColour(timeLabel_, state_.Scheme.Colour(skin::kLabelOn));
   timeLabel_->setText(QStringLiteral("0:00/") + TimeText(seconds));
 }
 
@@ -219,7 +220,7 @@ void MainWindow::ShowBitRate(const QString& text) { bitRateLabel_->setText(text)
 void MainWindow::ShowVolumeText(const QString& text) { volumeLabel_->setText(text); }
 
 void MainWindow::HighlightVolume(bool pressed) {
-  SetTextColour(volumeLabel_, state_.Scheme.Colour(pressed ? ColourRole::LabelText : ColourRole::Highlight));
+  SetTextColour(volumeLabel_, state_.Scheme.Colour(pressed ? skin::kHeldLabel : skin::kLabelOn));
 }
 
 void MainWindow::RefreshTime() {
@@ -338,7 +339,7 @@ void MainWindow::ShowMainMenu() {
 
 void MainWindow::BeginSeekDrag() {
   state_.SeekDragging = true;
-  seekBar_->SetTrackColour(state_.Scheme.Colour(ColourRole::Highlight));
+  seekBar_->SetTrackColour(state_.Scheme.Colour(skin::kTrack.held));
 }
 
 void MainWindow::SeekByKeys(bool forward) {
@@ -364,7 +365,7 @@ void MainWindow::CommitSeek() { FinishSeek(seekBar_->value()); }
 void MainWindow::FinishSeek(double seconds) {
   if (state_.Engine->PlayState != kNothingLoaded) state_.Engine->Seek(seconds);
   state_.SeekDragging = false;
-  seekBar_->SetTrackColour(state_.Scheme.Colour(ColourRole::LabelText));
+  seekBar_->SetTrackColour(state_.Scheme.Colour(skin::kTrack.rest));
   seekBar_->update();
 }
 
@@ -380,18 +381,18 @@ void MainWindow::InstallSeekKeys(QObject* filter) { seekBar_->installEventFilter
 
 void MainWindow::ShowTransportState(quint8 playState) {
   const ColourScheme& s = state_.Scheme;
-  const auto lit = [&](bool on) { return s.Colour(on ? ColourRole::Highlight : ColourRole::ButtonText); };
+  const auto lit = [&](bool on) { return s.Colour(on ? skin::kLitSymbol : skin::kButtonCaption); };
   playButton_->SetFontColour(lit(playState == kPlaying));
   pauseButton_->SetFontColour(lit(playState == kPaused));
   stopButton_->SetFontColour(lit(playState == kStopped));
 }
 
 void MainWindow::SetLabelOn(QLabel* label, bool on) {
-  SetTextColour(label, state_.Scheme.Colour(on ? ColourRole::Highlight : ColourRole::Panel));
+  SetTextColour(label, state_.Scheme.Colour(on ? skin::kLabelOn : skin::kLabelOff));
 }
 
 void MainWindow::PaintSeekThumb() {
-  const QColor thumb = state_.Scheme.Colour(ColourRole::Thumb);
+  const QColor thumb = state_.Scheme.Colour(skin::kThumb);
   seekBar_->SetThumbSize(10, 56);
   seekBar_->SetThumbColour(thumb);
   seekBar_->SetThumbOutlineColour(thumb);
@@ -399,32 +400,27 @@ void MainWindow::PaintSeekThumb() {
 
 void MainWindow::ApplyScheme() {
   const ColourScheme& s = state_.Scheme;
-  using R = ColourRole;
-  seekBar_->SetTrackColour(s.Colour(state_.SeekDragging ? R::Highlight : R::LabelText));
-  seekBar_->SetBackgroundColour(s.Colour(R::Window));
-  SetBackground(displayPanel_, s.Colour(R::Panel));
-  ShowTransportState(state_.Engine->PlayState);
+  seekBar_->SetTrackColour(s.Colour(state_.SeekDragging ? skin::kTrack.held : skin::kTrack.rest));
+  seekBar_->SetBackgroundColour(s.Colour(skin::kSeekField));
+  SetBackground(displayPanel_, s.Colour(skin::kDisplay.background));
   for (GlassButton* b : {openFilesButton_, repeatButton_, equalizerButton_, playlistButton_, aboutButton_,
-                         closeButton_, minimiseButton_, menuButton_, dynamicAddButton_}) {
-    PaintGlassButton(b, s.Colour(R::ButtonText), s.Colour(R::ButtonFace), s.Colour(R::ButtonGlow));
+                         closeButton_, minimiseButton_, menuButton_, dynamicAddButton_, playButton_, pauseButton_,
+                         stopButton_}) {
+    PaintSkinButton(b, s);
   }
-  for (GlassButton* b : {playButton_, pauseButton_, stopButton_}) {
-    // The transport colours stay.
-    PaintGlassButton(b, b->FontColour(), s.Colour(R::ButtonFace), s.Colour(R::ButtonGlow));
-  }
-  titleStrip_->SetColours(s.Colour(R::TitleStart), s.Colour(R::Highlight), s.Colour(R::ButtonText),
-                          s.Colour(R::LabelText));
-  PaintGradient(bodyBackground_, s.Colour(R::ButtonText), s.Colour(R::TitleStart));
+  ShowTransportState(state_.Engine->PlayState);  // the lit symbol over the plain caption
+  PaintTitleStrip(titleStrip_, s);
+  PaintBody(bodyBackground_, s);
   SetLabelOn(playlistLabel_, state_.PlaylistShown);
   SetLabelOn(timeLabel_, timeLabel_->text() != QLatin1String(kTimeAtRest));
   for (QLabel* l : {volumeLabel_, static_cast<QLabel*>(repeatLabel_), bitRateLabel_}) {
-    SetTextColour(l, s.Colour(R::Highlight));
+    SetTextColour(l, s.Colour(skin::kLabelOn));
   }
   SetLabelOn(equalizerLabel_, state_.EqualizerShown);
   SetLabelOn(dynamicAddLabel_, state_.DynamicAdd);
-  SetBackground(this, s.Colour(R::Window));
+  SetBackground(this, s.Colour(skin::kWindow));
   PaintSeekThumb();
-  StyleMenu(mainMenu_, s.Colour(R::Panel), s.Colour(R::Highlight), s.Colour(R::ButtonFace), s.Colour(R::ButtonText));
+  StyleSkinMenu(mainMenu_, s);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 
 #include "app/Display.h"
 #include "app/MainWindow.h"
+#include "appearance/SkinRoles.h"
 #include "session/AppState.h"
 #include "widgets/DrawingSurface.h"
 #include "widgets/SkinColours.h"
@@ -46,8 +47,8 @@ void MainWindow::BuildDisplayTimers() {
 
 DisplayColours MainWindow::Colours() const {
   const ColourScheme& s = state_.Scheme;
-  return {s.Colour(ColourRole::Panel), s.Colour(ColourRole::Visualisation), s.Colour(ColourRole::ButtonFace),
-          s.Colour(ColourRole::SpectrumTop)};
+  return {s.Colour(skin::kDisplay.background), s.Colour(skin::kDisplay.line), s.Colour(skin::kDisplay.low),
+          s.Colour(skin::kDisplay.high)};
 }
 
 // Whether the display can be seen: shown, not minimised, and its window on
@@ -128,10 +129,10 @@ void MainWindow::AnimateIdle() {
 }
 
 void MainWindow::BlinkNearTheEnd() {
-  ColourRole colour = ColourRole::Highlight;
+  ColourRole colour = skin::kLabelOn;
   if (TimeDisplayBlinks(state_.Engine->PlayState == kPlaying, seekBar_->maximum() - seekBar_->value(),
                         timeLabel_->text() == QLatin1String(kTimeAtRest))) {
-    colour = state_.BlinkPhase ? ColourRole::LabelText : ColourRole::Highlight;
+    colour = state_.BlinkPhase ? skin::kHeldLabel : skin::kLabelOn;
     state_.BlinkPhase = !state_.BlinkPhase;
   }
   SetTextColour(timeLabel_, state_.Scheme.Colour(colour));

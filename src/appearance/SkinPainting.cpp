@@ -22,8 +22,8 @@ void PaintSkinButton(GlassButton* button, const ColourScheme& scheme) {
 }
 
 void StyleSkinMenu(QMenu* menu, const ColourScheme& scheme) {
-  StyleMenu(menu, scheme.Colour(skin::kPanel), scheme.Colour(skin::kLabelOn), scheme.Colour(skin::kButtonFace),
-            scheme.Colour(skin::kButtonCaption));
+  StyleMenu(menu, scheme.Colour(skin::kMenu.back), scheme.Colour(skin::kMenu.text),
+            scheme.Colour(skin::kMenu.hover), scheme.Colour(skin::kMenu.hoverText));
 }
 
 }  // namespace orve

@@ -28,7 +28,35 @@ inline constexpr ColourRole kWindow = ColourRole::Window;
 inline constexpr ColourRole kLabelOn = ColourRole::Highlight;  // also list and field text
 inline constexpr ColourRole kLabelOff = ColourRole::Panel;
 inline constexpr ColourRole kPlainLabel = ColourRole::LabelText;
+inline constexpr ColourRole kHeldLabel = ColourRole::LabelText;  // a held volume label, the blinking time's other phase
 inline constexpr ColourRole kThumb = ColourRole::Thumb;
+
+struct SliderTrack {
+  ColourRole rest;
+  ColourRole held;  // also an effect switch that is on
+};
+inline constexpr SliderTrack kTrack{ColourRole::LabelText, ColourRole::Highlight};
+inline constexpr ColourRole kSeekField = ColourRole::Window;
+
+// The main window's display: its ground, lines and waves (also the idle
+// texts), and the low and high ends of the spectrum bars.
+struct DisplayRoles {
+  ColourRole background;
+  ColourRole line;
+  ColourRole low;
+  ColourRole high;
+};
+inline constexpr DisplayRoles kDisplay{ColourRole::Panel, ColourRole::Visualisation, ColourRole::ButtonFace,
+                                       ColourRole::SpectrumTop};
+
+struct MenuRoles {
+  ColourRole back;
+  ColourRole text;
+  ColourRole hover;      // the item under the pointer
+  ColourRole hoverText;
+};
+inline constexpr MenuRoles kMenu{ColourRole::Panel, ColourRole::Highlight, ColourRole::ButtonFace,
+                                 ColourRole::ButtonText};
 
 inline constexpr ColourRole kRowText = ColourRole::ListText;
 inline constexpr ColourRole kCurrentRowText = ColourRole::Highlight;

@@ -1,4 +1,5 @@
 // The effect switches: one change step per switch, all alike.
+#include "appearance/SkinRoles.h"
 #include "equalizer/EqualizerWindow.h"
 #include "session/AppState.h"
 #include "widgets/TrackBar.h"
@@ -14,7 +15,7 @@ void EqualizerWindow::SwitchChange(Effect e) {
   const bool on = Switch(e)->value() == 1;
   SetLetterColour(e, on);
   state_.Engine->SwitchEffect(e, on);
-  Switch(e)->SetTrackColour(state_.Scheme.Colour(on ? ColourRole::Highlight : ColourRole::LabelText));
+  Switch(e)->SetTrackColour(state_.Scheme.Colour(on ? skin::kTrack.held : skin::kTrack.rest));
 }
 
 void EqualizerWindow::RunEffectSwitches() {

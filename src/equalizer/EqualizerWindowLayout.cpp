@@ -146,7 +146,7 @@ void EqualizerWindow::ApplyScheme() {
 }
 
 void EqualizerWindow::SetPressedColour(TrackBar* slider, bool pressed) {
-  slider->SetTrackColour(state_.Scheme.Colour(pressed ? ColourRole::Highlight : ColourRole::LabelText));
+  slider->SetTrackColour(state_.Scheme.Colour(pressed ? skin::kTrack.held : skin::kTrack.rest));
 }
 
 void EqualizerWindow::SetLetterColour(Effect e, bool on) {
