@@ -7,6 +7,7 @@
 
 #include "appearance/SkinRoles.h"
 #include "widgets/MarkupListBox.h"
+#include "widgets/MenuStyle.h"
 #include "widgets/Painting.h"
 
 namespace orve {
@@ -85,6 +86,10 @@ const std::vector<ReadablePair>& SkinPairs() {
       {"lit transport symbol, hovered", kLitSymbol, B::GlassHovered, kButtonFace, kButtonGlow, kControl},
       {"label that is on, list and field text", kLabelOn, B::Solid, kPanel, kPanel, kText},
       {"plain label on the panel", kPlainLabel, B::Solid, kPanel, kPanel, kText},
+      {"held volume label, blinking time", kHeldLabel, B::Solid, kPanel, kPanel, kText},
+      {"idle display text", kDisplay.line, B::Solid, kDisplay.background, kDisplay.background, kText},
+      {"menu item", kMenu.text, B::Solid, kMenu.back, kMenu.back, kText},
+      {"highlighted menu item", kMenu.hoverText, B::MenuHover, kMenu.hover, kMenu.hover, kText},
       {"playlist row", kRowText, B::Solid, kPanel, kPanel, kText},
       {"now-playing text", kLabelOn, B::Solid, kWindow, kWindow, kText},
       {"about window text", kPlainLabel, B::Solid, kButtonCaption, kButtonCaption, kText},
@@ -92,7 +97,9 @@ const std::vector<ReadablePair>& SkinPairs() {
       {"selected current row", kCurrentRowText, B::SelectionBar, kSelectionStart, kSelectionEnd, kSelectionBar},
       {"band slider thumb", kThumb, B::Gradient, kBandField.start, kBandField.end, kControl},
       {"switch and slider thumb on the panel", kThumb, B::Solid, kPanel, kPanel, kControl},
-      {"seek bar thumb", kThumb, B::Solid, kWindow, kWindow, kControl},
+      {"seek bar thumb", kThumb, B::Solid, kSeekField, kSeekField, kControl},
+      {"seek bar track", kTrack.rest, B::Solid, kSeekField, kSeekField, kControl},
+      {"seek bar track, held", kTrack.held, B::Solid, kSeekField, kSeekField, kControl},
   };
   return pairs;
 }
@@ -118,6 +125,8 @@ double WorstContrast(const ReadablePair& pair, const ColourScheme& scheme) {
       return WorstAgainst(ink, {{0, back}, {1, end}});
     case B::SelectionBar:
       return WorstAgainst(ink, MarkupListBox::SelectionStops(back, end));
+    case B::MenuHover:
+      return WorstAgainst(ink, MenuHoverStops(back));
     case B::GlassFace:
     case B::GlassHovered:
     case B::GlassPressed:

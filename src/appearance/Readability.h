@@ -17,6 +17,7 @@ enum class Backdrop {
   GlassHovered,   // the same under the pointer
   GlassPressed,   // the same held down
   SelectionBar,   // the playlist's selection bar from `back` to `backEnd`
+  MenuHover,      // the menu item under the pointer, on `back`
 };
 
 struct ReadablePair {

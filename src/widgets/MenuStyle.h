@@ -2,6 +2,7 @@
 // Gives a QMenu, and every sub-menu under it, the colours of the scheme.
 
 #include <QColor>
+#include <QGradientStops>
 
 class QMenu;
 
@@ -11,6 +12,10 @@ namespace orve {
 // `highlight` with its text in `highlightText` (the background colour when
 // invalid, which reads well on a bright highlight). Sub-menus added later
 // need another call.
+// The item under the pointer: a lighter top half into `highlight`, from the
+// item's top (0) to its bottom (1).
+QGradientStops MenuHoverStops(const QColor& highlight);
+
 void StyleMenu(QMenu* menu, const QColor& background, const QColor& text, const QColor& highlight,
                const QColor& highlightText = QColor());
 
