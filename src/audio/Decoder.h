@@ -68,7 +68,7 @@ class Decoder final : public Source {
   int64_t Position() const override { return position_; }
   // Everything has been read: a read gave 0, or the position is at a length
   // that is known for sure.
-  bool Ended() const;
+  bool Ended() const override;
   // Packets the decoder refused so far (corrupt data is skipped).
   int DecodeErrors() const { return decodeErrors_; }
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "audio/AudioLibrary.h"
+#include "audio/CdTrackPath.h"
 #include "audio/LibraryImpl.h"
+#include "audio/MediaSource.h"
 #include "audio/NetStream.h"
 #include "audio/NullSink.h"
 #include "audio/PlaylistUrl.h"
@@ -26,7 +28,12 @@ std::unique_ptr<Sink> OpenSink(std::unique_ptr<Sink> sink, std::string& error) {
   return sink;
 }
 
-void NoteFile(const std::string& path, Stream& s) {
+// A CD track has no tags, and its size is its audio's.
+void NoteFile(const std::string& path, const Source& source, Stream& s) {
+  if (IsCdTrackPath(path)) {
+    s.fileSize = source.LengthFrames() * 2 * source.Channels();
+    return;
+  }
   s.tags = ReadTags(path);
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
@@ -126,29 +133,29 @@ std::string Library::LastError() const { return impl_->lastError; }
 
 Handle Library::OpenFile(const std::string& path) {
   impl_->CollectRetired();
-  auto decoder = Decoder::Open(path, Decoder::Output::kFloat, impl_->lastError);
+  auto decoder = OpenMediaSource(path, Decoder::Output::kFloat, impl_->lastError);
   if (decoder == nullptr) return kNoHandle;
   Stream s;
   s.rate = decoder->Rate();
   s.channels = decoder->Channels();
+  NoteFile(path, *decoder, s);
   s.channel = Channel::Create(std::move(decoder), impl_->mixer->Rate(), impl_->bufferMs);
   if (s.channel == nullptr) {
     impl_->lastError = path + ": no resampler to the output rate";
     return kNoHandle;
   }
-  NoteFile(path, s);
   return impl_->Add(std::move(s));
 }
 
 Handle Library::OpenDecoder(const std::string& path) {
   impl_->CollectRetired();
-  auto decoder = Decoder::Open(path, Decoder::Output::kS16, impl_->lastError);
+  auto decoder = OpenMediaSource(path, Decoder::Output::kS16, impl_->lastError);
   if (decoder == nullptr) return kNoHandle;
   Stream s;
   s.rate = decoder->Rate();
   s.channels = decoder->Channels();
+  NoteFile(path, *decoder, s);
   s.decoder = std::move(decoder);
-  NoteFile(path, s);
   return impl_->Add(std::move(s));
 }
 

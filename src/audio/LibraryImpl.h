@@ -9,7 +9,7 @@
 
 #include "audio/AudioLibrary.h"
 #include "audio/Channel.h"
-#include "audio/Decoder.h"
+#include "audio/Source.h"
 #include "audio/Mixer.h"
 #include "audio/NetState.h"
 #include "audio/Output.h"
@@ -20,7 +20,7 @@ namespace orve::audio {
 
 struct Stream {
   std::unique_ptr<Channel> channel;  // a stream to play
-  std::unique_ptr<Decoder> decoder;  // or a decode-only stream
+  std::unique_ptr<Source> decoder;   // or a decode-only stream
   std::shared_ptr<const NetState> net;  // a network stream's status and metadata
   Tags tags;
   int64_t fileSize = -1;

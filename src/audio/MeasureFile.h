@@ -1,6 +1,6 @@
 #pragma once
 // What the playlist needs to know about a file before it is played: its
-// length and its tags. Unlike the Library's streams this keeps no state, so
+// length and its tags (a CD track's length, and no tags). Unlike the Library's streams this keeps no state, so
 // any thread may call it, several at once (the playlist measures large adds
 // on workers).
 

@@ -1,6 +1,6 @@
 #pragma once
-// What a channel plays: a file decoder or a network stream. The channel's
-// decoder thread pulls float frames from it.
+// What a channel plays: a file decoder, a CD track or a network stream. The
+// channel's decoder thread pulls float frames from it.
 //
 // Threads: Read and Seek run on the channel's decoder thread (or on the UI
 // thread before the channel's first Play). SetPlaying and Interrupt may be
@@ -25,6 +25,8 @@ class Source {
   // Up to `frames` frames; 0 at the end, kNoData while a live source waits.
   virtual int Read(void* out, int frames) = 0;
   virtual bool Seek(int64_t frame) = 0;
+  // Everything has been read (a decode-only stream has ended).
+  virtual bool Ended() const { return LengthFrames() >= 0 && Position() >= LengthFrames(); }
 
   // A live source (a network stream) has no length and may stall.
   virtual bool Live() const { return false; }

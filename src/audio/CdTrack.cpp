@@ -1,0 +1,196 @@
+// Opening a CD track with libcdio, reading it through cdio-paranoia.
+#include "audio/CdTrack.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "audio/CdTrackPath.h"
+
+extern "C" {
+#include <cdio/cdio.h>
+#include <cdio/logging.h>
+#include <cdio/paranoia/cdda.h>
+#include <cdio/paranoia/paranoia.h>
+}
+
+namespace orve::audio {
+namespace {
+
+// A sector paranoia cannot mend after this many reads is given as it came
+// (skipping never stalls the track on a bad spot of the disc).
+constexpr int kMaxRetries = 20;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// The image driver by the file's extension; DRIVER_UNKNOWN for other files.
+driver_id_t ImageDriver(const std::string& disc) {
+  const size_t dot = disc.rfind('.');
+  const size_t slash = disc.rfind('/');
+  const bool named = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string ext = named ? Lower(disc.substr(dot)) : std::string();
+  if (ext == ".cue" || ext == ".bin") return DRIVER_BINCUE;
+  if (ext == ".toc") return DRIVER_CDRDAO;
+  if (ext == ".nrg") return DRIVER_NRG;
+  return DRIVER_UNKNOWN;
+}
+
+std::string TrackName(int track) {
+  char name[8];
+  std::snprintf(name, sizeof name, "%02d", track);
+  return name;
+}
+
+}  // namespace
+
+std::unique_ptr<CdTrack> CdTrack::Open(const std::string& path, Decoder::Output output, std::string& error) {
+  // libcdio warns on stderr about what it tries and drops; failures reach `error`.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { cdio_loglevel_default = CDIO_LOG_ERROR; });
+  const std::optional<CdTrackPath> where = SplitCdTrackPath(path);
+  if (!where) {
+    error = path + ": not a CD track";
+    return nullptr;
+  }
+  std::unique_ptr<CdTrack> t(new CdTrack());
+  t->output_ = output;
+  if (!t->OpenDisc(where->disc, error) || !t->FindTrack(path, where->track, error) ||
+      !t->OpenParanoia(path, error)) {
+    return nullptr;
+  }
+  return t;
+}
+
+CdTrack::~CdTrack() {
+  if (paranoia_ != nullptr) cdio_paranoia_free(paranoia_);
+  if (drive_ != nullptr) cdio_cddap_close_no_free_cdio(drive_);
+  if (cdio_ != nullptr) cdio_destroy(cdio_);
+}
+
+// Only a block device or an image file is handed to libcdio: a folder or a
+// file of another kind is refused here, without a driver probing it.
+bool CdTrack::OpenDisc(const std::string& disc, std::string& error) {
+  struct stat st {};
+  if (::stat(disc.c_str(), &st) != 0) {
+    error = disc + ": no such disc or drive (" + std::strerror(errno) + ")";
+    return false;
+  }
+  driver_id_t driver = DRIVER_UNKNOWN;
+  if (S_ISBLK(st.st_mode)) {
+    driver = DRIVER_DEVICE;
+  } else if (S_ISREG(st.st_mode)) {
+    driver = ImageDriver(disc);
+  }
+  if (driver == DRIVER_UNKNOWN) {
+    error = disc + ": not a CD drive or a disc image (.cue, .bin, .toc, .nrg)";
+    return false;
+  }
+  cdio_ = cdio_open(disc.c_str(), driver);
+  if (cdio_ == nullptr) {
+    // libcdio reads a cue sheet's BIN by the sheet's own name (album.cue, album.bin).
+    error = disc + (driver == DRIVER_DEVICE ? ": the CD drive does not open"
+                                            : ": not a readable disc image (or its .bin is not beside it under its name)");
+    return false;
+  }
+  return true;
+}
+
+bool CdTrack::FindTrack(const std::string& path, int track, std::string& error) {
+  const track_t first = cdio_get_first_track_num(cdio_);
+  const track_t count = cdio_get_num_tracks(cdio_);
+  if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) {
+    error = path + ": no disc in the drive, or the disc has no tracks";
+    return false;
+  }
+  if (track < first || track >= first + count) {
+    error = path + ": no track " + TrackName(track) + " (the disc has tracks " + TrackName(first) + " to " +
+            TrackName(first + count - 1) + ")";
+    return false;
+  }
+  const auto t = static_cast<track_t>(track);
+  if (cdio_get_track_format(cdio_, t) != TRACK_FORMAT_AUDIO) {
+    error = path + ": track " + TrackName(track) + " is a data track, not audio";
+    return false;
+  }
+  const lsn_t begin = cdio_get_track_lsn(cdio_, t);
+  const lsn_t last = cdio_get_track_last_lsn(cdio_, t);
+  if (begin == CDIO_INVALID_LSN || last == CDIO_INVALID_LSN || last < begin) {
+    error = path + ": the disc's table of contents has no place for track " + TrackName(track);
+    return false;
+  }
+  firstSector_ = begin;
+  length_ = (int64_t{last} - begin + 1) * kFramesPerSector;
+  return true;
+}
+
+bool CdTrack::OpenParanoia(const std::string& path, std::string& error) {
+  drive_ = cdio_cddap_identify_cdio(cdio_, CDDA_MESSAGE_FORGETIT, nullptr);
+  if (drive_ == nullptr) {
+    error = path + ": the disc cannot be read as audio";
+    return false;
+  }
+  cdio_cddap_verbose_set(drive_, CDDA_MESSAGE_FORGETIT, CDDA_MESSAGE_FORGETIT);
+  if (cdio_cddap_open(drive_) != 0) {
+    error = path + ": the disc's audio does not open";
+    return false;
+  }
+  paranoia_ = cdio_paranoia_init(drive_);
+  if (paranoia_ == nullptr) {
+    error = "out of memory";
+    return false;
+  }
+  cdio_paranoia_modeset(paranoia_, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
+  return Seek(0);
+}
+
+// The sector position_ lies in; paranoia reads on from its last seek.
+bool CdTrack::FillSector() {
+  const int16_t* data = cdio_paranoia_read_limited(paranoia_, nullptr, kMaxRetries);
+  if (data == nullptr) return false;
+  std::memcpy(sector_.data(), data, sizeof sector_);
+  sectorOffset_ = static_cast<int>(position_ % kFramesPerSector);
+  return true;
+}
+
+int CdTrack::Read(void* out, int frames) {
+  int done = 0;
+  while (done < frames && position_ < length_) {
+    if (sectorOffset_ >= kFramesPerSector && !FillSector()) {
+      length_ = position_;  // the rest cannot be read: the track ends here
+      break;
+    }
+    const int n = std::min(frames - done, kFramesPerSector - sectorOffset_);
+    const int16_t* from = sector_.data() + 2 * sectorOffset_;
+    if (output_ == Decoder::Output::kS16) {
+      std::memcpy(static_cast<int16_t*>(out) + 2 * done, from, static_cast<size_t>(n) * 2 * sizeof(int16_t));
+    } else {
+      float* to = static_cast<float*>(out) + 2 * done;
+      for (int i = 0; i < 2 * n; ++i) to[i] = from[i] * (1.0f / 32768.0f);
+    }
+    sectorOffset_ += n;
+    position_ += n;
+    done += n;
+  }
+  return done;
+}
+
+// Sample-exact: paranoia moves to the frame's sector, and Read skips the
+// frames before it there.
+bool CdTrack::Seek(int64_t frame) {
+  const int64_t target = std::clamp<int64_t>(frame, 0, length_);
+  const auto sector = static_cast<int32_t>(firstSector_ + target / kFramesPerSector);
+  if (cdio_paranoia_seek(paranoia_, sector, SEEK_SET) < 0) return false;
+  position_ = target;
+  sectorOffset_ = kFramesPerSector;  // nothing of the new sector read yet
+  return true;
+}
+
+}  // namespace orve::audio
