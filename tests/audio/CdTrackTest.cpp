@@ -1,0 +1,282 @@
+// Audio CD tracks, read from a CUE/BIN image the test writes: three tones
+// of whole sectors. Through the real Library and libcdio: exact lengths,
+// bit-exact decodes, playback in order, sample-exact seeks, and clean
+// failures for a missing image, a track beyond the disc, a data track and a
+// file that only looks like a track.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "AudioTestSupport.h"
+#include "audio/CdTrackPath.h"
+#include "audio/MeasureFile.h"
+
+namespace orve::audio::test {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kFramesPerSector = 588;
+constexpr float kLsb = 1.0f / 32768.0f;
+
+struct Tone {
+  double hz;
+  int sectors;
+};
+// 2.0 s, about 1.5 s and 1.0 s.
+constexpr Tone kTones[] = {{440.0, 150}, {660.0, 113}, {880.0, 75}};
+
+// One track's interleaved 16-bit stereo: the right channel quieter than the
+// left (a swap shows), neither starting at zero (the first frame is sound).
+std::vector<int16_t> ToneSamples(const Tone& t) {
+  const int frames = t.sectors * kFramesPerSector;
+  std::vector<int16_t> s(2 * static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const double x = std::sin(2.0 * M_PI * t.hz * i / kRate + 0.7);
+    s[2 * i] = static_cast<int16_t>(std::lrint(16000.0 * x));
+    s[2 * i + 1] = static_cast<int16_t>(std::lrint(8000.0 * x));
+  }
+  return s;
+}
+
+// "MM:SS:FF", FF in sectors (75 a second).
+std::string CueTime(int sector) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", sector / 75 / 60, sector / 75 % 60, sector % 75);
+  return text;
+}
+
+void WriteBin(const std::string& path, const std::vector<std::vector<int16_t>>& tracks) {
+  std::ofstream out(path, std::ios::binary);
+  for (const auto& samples : tracks) {
+    for (const int16_t v : samples) {
+      const auto u = static_cast<uint16_t>(v);
+      const char bytes[2] = {static_cast<char>(u & 0xff), static_cast<char>(u >> 8)};  // little-endian
+      out.write(bytes, 2);
+    }
+  }
+}
+
+// The sheet of an image (its BIN named like it, as libcdio reads it):
+// `modes` names each track's mode ("AUDIO", "MODE1/2352").
+void WriteCue(const std::string& path, const std::vector<std::string>& modes) {
+  const std::string name = path.substr(path.rfind('/') + 1);
+  std::ofstream out(path);
+  out << "FILE \"" << name.substr(0, name.size() - 4) << ".bin\" BINARY\n";
+  int start = 0;
+  for (size_t i = 0; i < modes.size(); ++i) {
+    char number[4];
+    std::snprintf(number, sizeof number, "%02zu", i + 1);
+    out << "  TRACK " << number << " " << modes[i] << "\n    INDEX 01 " << CueTime(start) << "\n";
+    start += kTones[i].sectors;
+  }
+}
+
+std::vector<int16_t> DecodeAll(Library& lib, Handle h) {
+  std::vector<int16_t> out;
+  std::vector<int16_t> block(3000);  // not a multiple of a sector
+  int n = 0;
+  while ((n = lib.ReadDecoded(h, block.data(), static_cast<int>(block.size() * 2))) > 0) {
+    out.insert(out.end(), block.begin(), block.begin() + n / 2);
+  }
+  EXPECT_EQ(n, 0);
+  return out;
+}
+
+// Zero crossings of the left channel upward, per second.
+double Pitch(const std::vector<float>& stereo, int64_t from, int64_t frames) {
+  int crossings = 0;
+  for (int64_t i = from + 1; i < from + frames; ++i) {
+    if (stereo[2 * (i - 1)] < 0.0f && stereo[2 * i] >= 0.0f) ++crossings;
+  }
+  return static_cast<double>(crossings) * kRate / static_cast<double>(frames);
+}
+
+class CdImage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const Tone& t : kTones) tracks_.push_back(ToneSamples(t));
+    WriteBin(dir_.File("disc.bin"), tracks_);
+    WriteCue(Cue(), {"AUDIO", "AUDIO", "AUDIO"});
+  }
+  std::string Cue() const { return dir_.File("disc.cue"); }
+  std::string Track(int n) const { return Cue() + "/Track0" + std::to_string(n) + ".cda"; }
+  static int64_t Frames(int n) { return int64_t{kTones[n - 1].sectors} * kFramesPerSector; }
+
+  ScratchDir dir_;
+  std::vector<std::vector<int16_t>> tracks_;
+};
+
+TEST(CdTrackPath, SplitsTheDiscFromTheTrack) {
+  struct Case {
+    const char* path;
+    const char* disc;  // nullptr: not a CD track
+    int track;
+  };
+  const Case cases[] = {
+      {"/dev/sr0/Track01.cda", "/dev/sr0", 1},
+      {"/home/u/album.cue/Track03.cda", "/home/u/album.cue", 3},
+      {"/home/u/album.cue/tRACK12.CDA", "/home/u/album.cue", 12},
+      {"disc.cue/Track99.cda", "disc.cue", 99},
+      {"/dev/sr0/Track00.cda", nullptr, 0},
+      {"/dev/sr0/Track1.cda", nullptr, 0},
+      {"/dev/sr0/Track001.cda", nullptr, 0},
+      {"/dev/sr0/TrackA1.cda", nullptr, 0},
+      {"/dev/sr0/Track01.wav", nullptr, 0},
+      {"/dev/sr0/MyTrack01.cda", nullptr, 0},
+      {"Track01.cda", nullptr, 0},
+      {"/Track01.cda", nullptr, 0},
+      {"/music/song.mp3", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<CdTrackPath> split = SplitCdTrackPath(c.path);
+    EXPECT_EQ(split.has_value(), c.disc != nullptr) << c.path;
+    EXPECT_EQ(IsCdTrackPath(c.path), c.disc != nullptr) << c.path;
+    if (split && c.disc != nullptr) {
+      EXPECT_EQ(split->disc, c.disc) << c.path;
+      EXPECT_EQ(split->track, c.track) << c.path;
+    }
+  }
+}
+
+TEST_F(CdImage, EveryTrackHasItsExactLengthAndNoTags) {
+  Library lib(OutputChoice::Parse("null"));
+  for (int n = 1; n <= 3; ++n) {
+    const FileMeasure m = MeasureFile(Track(n));
+    EXPECT_TRUE(m.opened) << n;
+    EXPECT_EQ(m.seconds, static_cast<double>(Frames(n)) / kRate) << n;
+    EXPECT_TRUE(m.tags.title.empty() && m.tags.artist.empty()) << n;
+    const Handle h = lib.OpenFile(Track(n));
+    ASSERT_NE(h, kNoHandle) << lib.LastError();
+    EXPECT_EQ(lib.Length(h), Frames(n) * 4) << n;
+    EXPECT_EQ(lib.Position(h), 0) << n;
+    StreamInfo info;
+    ASSERT_TRUE(lib.GetInfo(h, info));
+    EXPECT_EQ(info.frequency, kRate);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(lib.GetTags(h).title, "");
+    lib.Free(h);
+  }
+}
+
+TEST_F(CdImage, DecodingATrackGivesTheImagesSamples) {
+  Library lib(OutputChoice::Parse("null"));
+  for (int n = 1; n <= 3; ++n) {
+    // Any letter case names the same track.
+    const std::string path = n == 2 ? Cue() + "/track02.CDA" : Track(n);
+    const Handle h = lib.OpenDecoder(path);
+    ASSERT_NE(h, kNoHandle) << lib.LastError();
+    EXPECT_EQ(lib.IsActive(h), ActiveState::kPlaying);
+    EXPECT_EQ(DecodeAll(lib, h), tracks_[n - 1]) << n;
+    EXPECT_EQ(lib.Position(h), lib.Length(h));
+    EXPECT_EQ(lib.IsActive(h), ActiveState::kStopped);
+    lib.Free(h);
+  }
+}
+
+TEST_F(CdImage, ASeekLandsOnTheExactSample) {
+  Library lib(OutputChoice::Parse("null"));
+  const Handle h = lib.OpenDecoder(Track(2));
+  ASSERT_NE(h, kNoHandle) << lib.LastError();
+  // Inside a sector, and back to an earlier one.
+  for (const int64_t frame : {int64_t{33333}, Frames(2) / 2, int64_t{1}, Frames(2) - 5}) {
+    ASSERT_TRUE(lib.SetPosition(h, frame * 4)) << frame;
+    EXPECT_EQ(lib.Position(h), frame * 4);
+    std::vector<int16_t> got(2 * 1000);
+    const int n = lib.ReadDecoded(h, got.data(), static_cast<int>(got.size() * 2));
+    const int64_t expected = std::min<int64_t>(1000, Frames(2) - frame);
+    ASSERT_EQ(n, expected * 4) << frame;
+    const auto from = tracks_[1].begin() + 2 * frame;
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + 2 * expected, from)) << frame;
+  }
+  EXPECT_FALSE(lib.SetPosition(h, (Frames(2) + 1) * 4));
+}
+
+class CdPlayback : public CdImage {
+ protected:
+  std::string Capture() const { return dir_.File("capture.wav"); }
+  // The tracks' samples as the wav: sink holds them.
+  std::vector<float> Reference(int n, int64_t from = 0) const {
+    std::vector<int16_t> pcm(tracks_[n - 1].begin() + 2 * from, tracks_[n - 1].end());
+    return ToStereoFloat(pcm, 2);
+  }
+  static std::vector<float> Rounded(std::vector<float> s) {
+    for (float& x : s) x = std::nearbyint(x * 32768.0f) / 32768.0f;
+    return s;
+  }
+};
+
+TEST_F(CdPlayback, TracksPlayInOrderWithTheirPitches) {
+  {
+    Library lib(OutputChoice::Parse(("wav:" + Capture()).c_str()));
+    for (int n = 1; n <= 3; ++n) {
+      const Handle h = lib.OpenFile(Track(n));
+      ASSERT_NE(h, kNoHandle) << lib.LastError();
+      ASSERT_TRUE(PlayToEnd(lib, h)) << n;
+      EXPECT_EQ(lib.Position(h), lib.Length(h)) << n;
+      lib.Free(h);
+    }
+  }
+  const struct Capture cap = ReadCapture(Capture());
+  ASSERT_EQ(cap.rate, kRate);
+  const std::vector<float> heard = WithoutSilence(Rounded(cap.samples), 64);
+  std::vector<float> expected;
+  for (int n = 1; n <= 3; ++n) {
+    const std::vector<float> r = Reference(n);
+    expected.insert(expected.end(), r.begin(), r.end());
+  }
+  ASSERT_EQ(heard.size(), expected.size());
+  EXPECT_LE(MaxDifference(heard, 0, expected, 0, static_cast<int64_t>(heard.size() / 2)), kLsb);
+  int64_t start = 0;
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_NEAR(Pitch(heard, start, Frames(n)), kTones[n - 1].hz, kTones[n - 1].hz * 0.01) << n;
+    start += Frames(n);
+  }
+}
+
+TEST_F(CdPlayback, PlayingFromASeekStartsAtThatSample) {
+  constexpr int64_t kFrom = 20001;  // inside a sector
+  {
+    Library lib(OutputChoice::Parse(("wav:" + Capture()).c_str()));
+    const Handle h = lib.OpenFile(Track(3));
+    ASSERT_NE(h, kNoHandle) << lib.LastError();
+    ASSERT_TRUE(lib.SetPosition(h, kFrom * 4));
+    ASSERT_TRUE(PlayToEnd(lib, h));
+    EXPECT_EQ(lib.Position(h), lib.Length(h));
+  }
+  const std::vector<float> heard = WithoutSilence(Rounded(ReadCapture(Capture()).samples), 64);
+  const std::vector<float> expected = Reference(3, kFrom);
+  ASSERT_EQ(heard.size(), expected.size());
+  EXPECT_LE(MaxDifference(heard, 0, expected, 0, static_cast<int64_t>(heard.size() / 2)), kLsb);
+}
+
+TEST_F(CdImage, WhatIsNoAudioTrackFailsWithItsReason) {
+  WriteBin(dir_.File("data.bin"), tracks_);
+  WriteCue(dir_.File("data.cue"), {"AUDIO", "MODE1/2352", "AUDIO"});
+  { std::ofstream(dir_.File("Track01.cda")) << "RIFF"; }  // what a copied Windows track is
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {dir_.File("missing.cue") + "/Track01.cda", "no such disc"},
+      {Track(4), "no track 04"},
+      {dir_.File("data.cue") + "/Track02.cda", "data track"},
+      {dir_.File("Track01.cda"), "not a CD drive or a disc image"},
+      {dir_.File("disc.bin") + "x/Track01.cda", "no such disc"},
+  };
+  Library lib(OutputChoice::Parse("null"));
+  for (const Case& c : cases) {
+    EXPECT_EQ(lib.OpenFile(c.path), kNoHandle) << c.path;
+    EXPECT_NE(lib.LastError().find(c.reason), std::string::npos) << c.path << ": " << lib.LastError();
+    EXPECT_EQ(lib.OpenDecoder(c.path), kNoHandle) << c.path;
+    EXPECT_NE(lib.LastError().find(c.reason), std::string::npos) << c.path << ": " << lib.LastError();
+    const FileMeasure m = MeasureFile(c.path);
+    EXPECT_FALSE(m.opened) << c.path;
+    EXPECT_LT(m.seconds, 0) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace orve::audio::test
