@@ -170,6 +170,31 @@ TEST(StyleMenuTest, TheMenuAndItsSubMenusTakeTheColours) {
   EXPECT_EQ(image.pixelColor(image.width() - 5, image.height() / 2), background);
 }
 
+// The readability check measures the highlighted item on MenuHoverStops:
+// the item really is painted so, lighter at its top, the highlight below.
+TEST(StyleMenuTest, TheHighlightedItemIsPaintedAsItsStopsSay) {
+  for (const QColor highlight : {QColor(0xFF, 0xFF, 0xFF), QColor(0x2C, 0x64, 0xA6), QColor(0x80, 0x10, 0x20)}) {
+    QMenu menu;
+    menu.addAction(QStringLiteral("Настройки"));
+    QAction* lit = menu.addAction(QStringLiteral("Цветовая схема"));
+    StyleMenu(&menu, Qt::black, Qt::white, highlight, Qt::black);
+    menu.ensurePolished();
+    menu.resize(menu.sizeHint());
+    menu.setActiveAction(lit);
+    const QImage image = menu.grab().toImage();
+    const QRect item = menu.actionGeometry(lit);
+    const QGradientStops stops = MenuHoverStops(highlight);
+    const auto near = [](const QColor& a, const QColor& b) {
+      return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 &&
+             std::abs(a.blue() - b.blue()) <= 12;
+    };
+    const int x = item.right() - 4;  // right of the caption
+    EXPECT_TRUE(near(image.pixelColor(x, item.top() + 1), stops.first().second)) << highlight.name().toStdString();
+    EXPECT_EQ(image.pixelColor(x, item.bottom() - 2), highlight) << highlight.name().toStdString();
+    EXPECT_EQ(stops.last().second, highlight);
+  }
+}
+
 TEST(ClickLabelTest, AClickAndADoubleClick) {
   ClickLabel label(QStringLiteral("Плэйлист"));
   label.resize(62, 15);
