@@ -44,7 +44,7 @@ driver_id_t ImageDriver(const std::string& disc) {
 }
 
 std::string TrackName(int track) {
-  char name[8];
+  char name[12];  // any int fits
   std::snprintf(name, sizeof name, "%02d", track);
   return name;
 }

@@ -66,8 +66,7 @@ void WriteCue(const std::string& path, const std::vector<std::string>& modes) {
   out << "FILE \"" << name.substr(0, name.size() - 4) << ".bin\" BINARY\n";
   int start = 0;
   for (size_t i = 0; i < modes.size(); ++i) {
-    char number[4];
-    std::snprintf(number, sizeof number, "%02zu", i + 1);
+    const std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
     out << "  TRACK " << number << " " << modes[i] << "\n    INDEX 01 " << CueTime(start) << "\n";
     start += kTones[i].sectors;
   }
