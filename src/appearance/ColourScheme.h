@@ -16,12 +16,14 @@ inline constexpr int kThemeColorCount = 14;
 
 // The fourteen slots of a scheme, named by what they colour.
 enum class ColourRole : int {
-  Panel = 0,          // panels, lists and edit fields; a label whose function is off
+  Panel = 0,          // panels, lists and edit fields; a label whose function is off;
+                      // the selected playlist row's text
   Highlight = 1,      // a label whose function is on; list text; the active title strip's end;
                       // a pressed slider's track; the lit transport symbol
   ButtonText = 2,     // button captions and symbols; the inactive title strip's end; gradient ends
   LabelText = 3,      // titles and plain labels; sliders' tracks at rest
-  TitleStart = 4,     // frame and gradient start of the title strips
+  TitleStart = 4,     // frame and gradient start of the title strips; the text of the
+                      // loaded entry's row when selected
   Window = 5,         // the windows' own colour
   ButtonFace = 6,     // glass button faces and inner borders; the playlist selection's end
   ButtonGlow = 7,     // glass button glow
@@ -30,7 +32,7 @@ enum class ColourRole : int {
   Visualisation = 10, // spectrum bars, wave lines, the idle animation
   Spare11 = 11,       // read, not used
   Spare12 = 12,       // read, not used
-  ListText = 13,      // the playlist's selection text away from the loaded entry
+  ListText = 13,      // the playlist's rows away from the loaded entry
 };
 
 struct ColourScheme {

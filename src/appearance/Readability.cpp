@@ -18,15 +18,6 @@ using B = Backdrop;
 
 constexpr double kText = 4.5;
 constexpr double kControl = 3.0;
-// The active title strip ends in the highlight, which is also the text of the
-// labels that are on, on the panel, where the caption's colour is the plain
-// labels' text: panel, highlight and caption cannot all be 4.5 apart. The
-// caption holds 4.5 against most of the strip and this at its lower end.
-constexpr double kActiveTitleEnd = 3.0;
-// The selection bar blends the button caption colour into the button face,
-// and its text is the list's own text on the panel: those four cannot all be
-// 4.5 apart either. The bar stays visibly readable at this.
-constexpr double kSelectionBar = 2.0;
 // Not measured: a toggle's label while off takes the panel's own colour and
 // sinks into it; that is how "off" looks.
 
@@ -77,7 +68,7 @@ const std::vector<ReadablePair>& SkinPairs() {
   using namespace skin;
   static const std::vector<ReadablePair> pairs = {
       {"title caption, active window", kTitleCaption, B::Gradient, kActiveTitle.start, kActiveTitle.end,
-       kActiveTitleEnd},
+       kText},
       {"title caption, inactive window", kTitleCaption, B::Gradient, kInactiveTitle.start, kInactiveTitle.end, kText},
       {"button caption", kButtonCaption, B::GlassFace, kButtonFace, kButtonGlow, kText},
       {"button caption, hovered", kButtonCaption, B::GlassHovered, kButtonFace, kButtonGlow, kText},
@@ -93,8 +84,8 @@ const std::vector<ReadablePair>& SkinPairs() {
       {"playlist row", kRowText, B::Solid, kPanel, kPanel, kText},
       {"now-playing text", kLabelOn, B::Solid, kWindow, kWindow, kText},
       {"about window text", kPlainLabel, B::Solid, kButtonCaption, kButtonCaption, kText},
-      {"selected row", kRowText, B::SelectionBar, kSelectionStart, kSelectionEnd, kSelectionBar},
-      {"selected current row", kCurrentRowText, B::SelectionBar, kSelectionStart, kSelectionEnd, kSelectionBar},
+      {"selected row", kSelectedRowText, B::SelectionBar, kSelectionStart, kSelectionEnd, kText},
+      {"selected current row", kSelectedCurrentRowText, B::SelectionBar, kSelectionStart, kSelectionEnd, kText},
       {"band slider thumb", kThumb, B::Gradient, kBandField.start, kBandField.end, kControl},
       {"switch and slider thumb on the panel", kThumb, B::Solid, kPanel, kPanel, kControl},
       {"seek bar thumb", kThumb, B::Solid, kSeekField, kSeekField, kControl},

@@ -60,6 +60,11 @@ inline constexpr MenuRoles kMenu{ColourRole::Panel, ColourRole::Highlight, Colou
 
 inline constexpr ColourRole kRowText = ColourRole::ListText;
 inline constexpr ColourRole kCurrentRowText = ColourRole::Highlight;
+// The selection bar is pale and the list dark, so no one text colour reads on
+// both: the selected row's text takes the list's ground, and the loaded
+// entry's the title strips' dark start, so the two are still told apart.
+inline constexpr ColourRole kSelectedRowText = ColourRole::Panel;
+inline constexpr ColourRole kSelectedCurrentRowText = ColourRole::TitleStart;
 inline constexpr ColourRole kSelectionStart = ColourRole::ButtonText;
 inline constexpr ColourRole kSelectionEnd = ColourRole::ButtonFace;
 

@@ -80,7 +80,7 @@ void PlaylistWindow::ShowRow(int i, bool current) {
 void PlaylistWindow::MarkCurrent(int i) {
   ShowRow(i, true);
   SelectIndex(i);
-  entryList_->SetSelectionTextColour(state_.Scheme.Colour(skin::kCurrentRowText));
+  entryList_->SetSelectionTextColour(state_.Scheme.Colour(skin::kSelectedCurrentRowText));
 }
 
 bool PlaylistWindow::Consistent() const {
@@ -101,7 +101,7 @@ void PlaylistWindow::PlaylistChanged() {
 
 void PlaylistWindow::SelectionColour(int index) {
   const bool current = index != -1 && index == engine_.CurrentIndex;
-  entryList_->SetSelectionTextColour(state_.Scheme.Colour(current ? skin::kCurrentRowText : skin::kRowText));
+  entryList_->SetSelectionTextColour(state_.Scheme.Colour(current ? skin::kSelectedCurrentRowText : skin::kSelectedRowText));
 }
 
 void PlaylistWindow::SelectionColour() { SelectionColour(entryList_->ItemIndex()); }

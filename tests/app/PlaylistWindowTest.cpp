@@ -240,9 +240,9 @@ TEST_F(PlaylistWindowTest, ListKeys) {
   EXPECT_EQ(engine->PlayState, kPlaying);
   // The selection shows in the "current" colour on the current entry only.
   const ColourScheme& scheme = app.State().Scheme;
-  EXPECT_EQ(plsUi().entryList->SelectionTextColour(), scheme.Colour(ColourRole::Highlight));
+  EXPECT_EQ(plsUi().entryList->SelectionTextColour(), scheme.Colour(ColourRole::TitleStart));
   QTest::keyClick(list, Qt::Key_Home);
-  EXPECT_EQ(plsUi().entryList->SelectionTextColour(), scheme.Colour(ColourRole::ListText));
+  EXPECT_EQ(plsUi().entryList->SelectionTextColour(), scheme.Colour(ColourRole::Panel));
   // Space is the shared table's: it pauses, and the list does not act on it.
   QTest::keyClick(list, Qt::Key_Space);
   EXPECT_EQ(engine->PlayState, kPaused);
