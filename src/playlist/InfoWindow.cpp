@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "appearance/SkinRoles.h"
 #include "session/AppState.h"
 #include "settings/FileNames.h"
 #include "widgets/GlassButton.h"
@@ -105,8 +106,10 @@ InfoWindow::Controls InfoWindow::ControlsForTest() const {
 }
 
 void InfoWindow::ApplyScheme() {
-  const QColor background = state_.Scheme.Colour(ColourRole::ButtonText);
+  // The about window's colours: the field captions as its text.
+  const QColor background = state_.Scheme.Colour(skin::kButtonCaption);
   SetBackground(this, background);
+  SetTextColour(this, state_.Scheme.Colour(skin::kPlainLabel));
   okButton_->SetFontColour(background);
 }
 

@@ -2,6 +2,7 @@
 // and what it shows for addresses and files that do not decode.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -163,6 +164,11 @@ TEST_F(InfoWindowTest, ColoursFollowTheScheme) {
   ExpectColoursFollowTheScheme([this] {
     EXPECT_EQ(form->palette().color(QPalette::Window), Theme(ColourRole::ButtonText));
     EXPECT_EQ(Ui().okButton->FontColour(), Theme(ColourRole::ButtonText));
+    // The captions over the fields are written in the labels' colour, not
+    // the default black that the dark ground would swallow.
+    for (const QLabel* caption : form->findChildren<QLabel*>()) {
+      EXPECT_EQ(caption->palette().color(QPalette::WindowText), Theme(ColourRole::LabelText)) << caption->text().toStdString();
+    }
   });
 }
 
