@@ -17,9 +17,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "WholePlayerEnvironment.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "app/Platform.h"
 #include "app/Startup.h"
 #include "appearance/ColourScheme.h"
 #include "equalizer/EqualizerWindow.h"
@@ -122,10 +122,7 @@ bool SaveSmall(const QImage& image, const QString& file) {
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
-  qputenv("ORVE_HOME", home.path().toUtf8());
-  qputenv("ORVE_AUDIO_OUTPUT", "null");
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  orve::ChoosePlatformDefaults();  // as the program starts
+  orve::bench::PrepareWholePlayer(home);
   orve::Application app(argc, argv);
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   const struct {
