@@ -11,6 +11,7 @@
 
 #include "app/Application.h"
 #include "app/DynamicAdd.h"
+#include "app/OpenFilesDialog.h"
 #include "app/StartEntry.h"
 #include "app/TrayIcon.h"
 #include "appearance/SkinPainting.h"
@@ -30,9 +31,11 @@
 namespace orve {
 namespace {
 
+// Audio CD: the tracks, and the disc images that open as folders of them.
 constexpr char kOpenFilter[] =
     "Mp3, Mp2, Mp1, Wave, Ogg, Opus, FLAC, Aiff, AAC, MP4, M4A, WMA, Audio CD "
-    "(*.MP3 *.MP2 *.MP1 *.OGG *.OGA *.OPUS *.FLAC *.WAV *.AIFF *.Wave *.MP4 *.M4A *.AAC *.WMA *.CDA)";
+    "(*.MP3 *.MP2 *.MP1 *.OGG *.OGA *.OPUS *.FLAC *.WAV *.AIFF *.Wave *.MP4 *.M4A *.AAC *.WMA *.CDA *.CUE *.TOC "
+    "*.NRG)";
 
 // The title strip's caption at rest.
 QString TitleAtRest() { return QLatin1Char(' ') + QString::fromLatin1(kAppTitle); }
@@ -187,24 +190,19 @@ MainWindow::Controls MainWindow::ControlsForTest() {
           closeButton_,     minimiseButton_,   dynamicAddButton_, displayPanel_,    visualisationSurface_,
           bitRateLabel_,
           volumeLabel_,     timeLabel_,        repeatLabel_,     equalizerLabel_,   playlistLabel_,
-          dynamicAddLabel_, seekBar_,          mainMenu_,        addMenu_,          OpenFilesDialog(),
+          dynamicAddLabel_, seekBar_,          mainMenu_,        addMenu_,          OpenDialog(),
           visualisationTimer_, idleTimer_,     titleTimer_,      entryEndTimer_,   aboutButton_};
 }
 
 // Made when first opened: a file dialog costs start-up a tenth of its time.
-QFileDialog* MainWindow::OpenFilesDialog() {
+OpenFilesDialog* MainWindow::OpenDialog() {
   if (openFilesDialog_ != nullptr) return openFilesDialog_;
-  openFilesDialog_ = new QFileDialog(this);
-  openFilesDialog_->setFileMode(QFileDialog::ExistingFiles);
-  // Qt's own dialog: it matches the patterns in any letter case and lists hidden files.
-  openFilesDialog_->setOption(QFileDialog::DontUseNativeDialog);
-  openFilesDialog_->setFilter(openFilesDialog_->filter() | QDir::Hidden);
-  openFilesDialog_->setNameFilter(QString::fromUtf8(kOpenFilter));
-  connect(openFilesDialog_, &QFileDialog::filesSelected, this, &MainWindow::FilesChosen);
+  openFilesDialog_ = new OpenFilesDialog(QString::fromUtf8(kOpenFilter), this);
+  connect(openFilesDialog_, &OpenFilesDialog::Chosen, this, &MainWindow::FilesChosen);
   return openFilesDialog_;
 }
 
-void MainWindow::ShowOpenFilesDialog() { OpenFilesDialog()->open(); }
+void MainWindow::ShowOpenFilesDialog() { OpenDialog()->open(); }
 
 void MainWindow::ShowAddProgress(int done, int total) {
   titleCaption_->setText(done < total ? QStringLiteral(" Добавление %1 из %2").arg(done).arg(total) : TitleAtRest());

@@ -22,6 +22,7 @@ class DrawingSurface;
 struct DisplayColours;
 class GlassButton;
 class GradientBackground;
+class OpenFilesDialog;
 class TitleStrip;
 class TrackBar;
 
@@ -163,7 +164,7 @@ class MainWindow : public QWidget {
   // Seeks to `seconds` (when something is loaded); seek bar colours back.
   void FinishSeek(double seconds);
   void BuildControls();
-  QFileDialog* OpenFilesDialog();
+  OpenFilesDialog* OpenDialog();
   bool DisplayShown() const;
   // The drawing timers run only while the display can be seen.
   void FollowDisplayVisibility(bool hiding = false);
@@ -223,7 +224,7 @@ class MainWindow : public QWidget {
   TrackBar* seekBar_;
   QMenu* mainMenu_;
   QMenu* addMenu_;
-  QFileDialog* openFilesDialog_ = nullptr;  // made by OpenFilesDialog()
+  OpenFilesDialog* openFilesDialog_ = nullptr;  // made by OpenDialog()
   QTimer* streamTitleTimer_;
   QTimer* entryEndTimer_;       // 400 ms: the time display's blink, dynamic adding
   QTimer* visualisationTimer_;  // 30 ms

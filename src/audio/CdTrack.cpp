@@ -1,20 +1,14 @@
 // Opening a CD track with libcdio, reading it through cdio-paranoia.
 #include "audio/CdTrack.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <mutex>
 
+#include "audio/CdDisc.h"
 #include "audio/CdTrackPath.h"
 
 extern "C" {
 #include <cdio/cdio.h>
-#include <cdio/logging.h>
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
 }
@@ -26,35 +20,9 @@ namespace {
 // (skipping never stalls the track on a bad spot of the disc).
 constexpr int kMaxRetries = 20;
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-// The image driver by the file's extension; DRIVER_UNKNOWN for other files.
-driver_id_t ImageDriver(const std::string& disc) {
-  const size_t dot = disc.rfind('.');
-  const size_t slash = disc.rfind('/');
-  const bool named = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  const std::string ext = named ? Lower(disc.substr(dot)) : std::string();
-  if (ext == ".cue" || ext == ".bin") return DRIVER_BINCUE;
-  if (ext == ".toc") return DRIVER_CDRDAO;
-  if (ext == ".nrg") return DRIVER_NRG;
-  return DRIVER_UNKNOWN;
-}
-
-std::string TrackName(int track) {
-  char name[12];  // any int fits
-  std::snprintf(name, sizeof name, "%02d", track);
-  return name;
-}
-
 }  // namespace
 
 std::unique_ptr<CdTrack> CdTrack::Open(const std::string& path, Decoder::Output output, std::string& error) {
-  // libcdio warns on stderr about what it tries and drops; failures reach `error`.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { cdio_loglevel_default = CDIO_LOG_ERROR; });
   const std::optional<CdTrackPath> where = SplitCdTrackPath(path);
   if (!where) {
     error = path + ": not a CD track";
@@ -75,32 +43,9 @@ CdTrack::~CdTrack() {
   if (cdio_ != nullptr) cdio_destroy(cdio_);
 }
 
-// Only a block device or an image file is handed to libcdio: a folder or a
-// file of another kind is refused here, without a driver probing it.
 bool CdTrack::OpenDisc(const std::string& disc, std::string& error) {
-  struct stat st {};
-  if (::stat(disc.c_str(), &st) != 0) {
-    error = disc + ": no such disc or drive (" + std::strerror(errno) + ")";
-    return false;
-  }
-  driver_id_t driver = DRIVER_UNKNOWN;
-  if (S_ISBLK(st.st_mode)) {
-    driver = DRIVER_DEVICE;
-  } else if (S_ISREG(st.st_mode)) {
-    driver = ImageDriver(disc);
-  }
-  if (driver == DRIVER_UNKNOWN) {
-    error = disc + ": not a CD drive or a disc image (.cue, .bin, .toc, .nrg)";
-    return false;
-  }
-  cdio_ = cdio_open(disc.c_str(), driver);
-  if (cdio_ == nullptr) {
-    // libcdio reads a cue sheet's BIN by the sheet's own name (album.cue, album.bin).
-    error = disc + (driver == DRIVER_DEVICE ? ": the CD drive does not open"
-                                            : ": not a readable disc image (or its .bin is not beside it under its name)");
-    return false;
-  }
-  return true;
+  cdio_ = OpenCdDisc(disc, error);
+  return cdio_ != nullptr;
 }
 
 bool CdTrack::FindTrack(const std::string& path, int track, std::string& error) {
@@ -111,19 +56,19 @@ bool CdTrack::FindTrack(const std::string& path, int track, std::string& error) 
     return false;
   }
   if (track < first || track >= first + count) {
-    error = path + ": no track " + TrackName(track) + " (the disc has tracks " + TrackName(first) + " to " +
-            TrackName(first + count - 1) + ")";
+    error = path + ": no track " + CdTrackNumber(track) + " (the disc has tracks " + CdTrackNumber(first) + " to " +
+            CdTrackNumber(first + count - 1) + ")";
     return false;
   }
   const auto t = static_cast<track_t>(track);
   if (cdio_get_track_format(cdio_, t) != TRACK_FORMAT_AUDIO) {
-    error = path + ": track " + TrackName(track) + " is a data track, not audio";
+    error = path + ": track " + CdTrackNumber(track) + " is a data track, not audio";
     return false;
   }
   const lsn_t begin = cdio_get_track_lsn(cdio_, t);
   const lsn_t last = cdio_get_track_last_lsn(cdio_, t);
   if (begin == CDIO_INVALID_LSN || last == CDIO_INVALID_LSN || last < begin) {
-    error = path + ": the disc's table of contents has no place for track " + TrackName(track);
+    error = path + ": the disc's table of contents has no place for track " + CdTrackNumber(track);
     return false;
   }
   firstSector_ = begin;

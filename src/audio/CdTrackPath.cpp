@@ -1,5 +1,7 @@
 #include "audio/CdTrackPath.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <string_view>
 
@@ -30,6 +32,17 @@ std::optional<CdTrackPath> SplitCdTrackPath(const std::string& path) {
   const int track = (name[5] - '0') * 10 + (name[6] - '0');
   if (track == 0) return std::nullopt;
   return CdTrackPath{path.substr(0, slash), track};
+}
+
+bool IsCdTrackOfPresentDisc(const std::string& path) {
+  const std::optional<CdTrackPath> where = SplitCdTrackPath(path);
+  struct stat st {};
+  return where && ::stat(where->disc.c_str(), &st) == 0 && (S_ISBLK(st.st_mode) || S_ISREG(st.st_mode));
+}
+
+std::string CdTrackPathOf(const std::string& disc, int track) {
+  const char digits[3] = {static_cast<char>('0' + track / 10 % 10), static_cast<char>('0' + track % 10), '\0'};
+  return disc + "/Track" + digits + ".cda";
 }
 
 }  // namespace orve::audio

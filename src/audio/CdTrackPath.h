@@ -20,4 +20,11 @@ std::optional<CdTrackPath> SplitCdTrackPath(const std::string& path);
 
 inline bool IsCdTrackPath(const std::string& path) { return SplitCdTrackPath(path).has_value(); }
 
+// The path names a CD track, and its drive or image is there: a stat, the
+// disc itself is not read (a drive may take seconds to answer).
+bool IsCdTrackOfPresentDisc(const std::string& path);
+
+// The path of a disc's track `track` (1..99): "<disc>/TrackNN.cda".
+std::string CdTrackPathOf(const std::string& disc, int track);
+
 }  // namespace orve::audio

@@ -1,8 +1,8 @@
 #pragma once
-// Decoding a file into a 16-bit PCM WAV file: a 44-byte RIFF header whose
-// two length fields are filled in at the end, then the samples as the
-// decoder delivers them (the file's own rate; mono, or stereo for two and
-// more channels). Meant for a worker thread: it owns its decoder and never
+// Decoding a file or a CD track into a 16-bit PCM WAV file: a 44-byte RIFF
+// header whose two length fields are filled in at the end, then the samples
+// as the source delivers them (its own rate; mono, or stereo for two and
+// more channels). Meant for a worker thread: it owns its source and never
 // touches a Library.
 //
 // The file is written as a PartFile: an older file of that name is replaced
@@ -20,7 +20,7 @@ inline constexpr int kWavHeaderBytes = 44;
 // (lame, oggenc, FFmpeg) then read to the end of their input.
 inline constexpr uint32_t kUnknownDataBytes = 0xFFFFFFFFu - (kWavHeaderBytes - 8);
 
-class Decoder;
+class Source;
 
 // The header for `dataBytes` of samples.
 std::array<uint8_t, kWavHeaderBytes> WavHeader(int channels, int rate, int bitsPerSample, uint32_t dataBytes);
@@ -46,10 +46,10 @@ struct WavExportResult {
 WavExportResult DecodeToWav(const std::string& source, const std::string& output,
                             const std::function<bool(int percent)>& progress = {});
 
-// The same samples written to `fd` (a pipe to an encoder) as they are
-// decoded, behind a header whose lengths say "unknown". A reader that goes
+// The samples of `source` (opened with 16-bit output) written to `fd` (a
+// pipe to an encoder) as they are decoded, behind a header whose lengths say "unknown". A reader that goes
 // away gives kWrite with systemError EPIPE (SIGPIPE must be blocked in the
 // calling thread).
-WavExportResult StreamAsWav(Decoder& decoder, int fd, const std::function<bool(int percent)>& progress = {});
+WavExportResult StreamAsWav(Source& source, int fd, const std::function<bool(int percent)>& progress = {});
 
 }  // namespace orve::audio

@@ -15,7 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "audio/Decoder.h"
+#include "audio/CdTrackPath.h"
+#include "audio/MediaSource.h"
 #include "audio/TagReader.h"
 #include "base/PartFile.h"
 #include "convert/BaseName.h"
@@ -73,7 +74,10 @@ QString ConversionJob::OutputPath() const { return request_.destFolder + name_ +
 void ConversionJob::Start() {
   SetPercent(0);
   const QString output = OutputPath();
-  if (!QFileInfo::exists(request_.source)) return Fail(QStringLiteral("исходный файл не найден"));
+  const std::string source = QFile::encodeName(request_.source).toStdString();
+  if (!QFileInfo::exists(request_.source) && !audio::IsCdTrackOfPresentDisc(source)) {
+    return Fail(QStringLiteral("исходный файл не найден"));
+  }
   if (SameFile(request_.source, output)) return Fail(QStringLiteral("файл назначения совпадает с исходным"));
   // A folder that cannot take the result is said at once, not after the work.
   if (::access(QFile::encodeName(request_.destFolder).constData(), W_OK | X_OK) != 0) {
@@ -123,7 +127,7 @@ void ConversionJob::Stream(const std::string& fifoPath, bool readTags) {
   const std::string source = QFile::encodeName(request_.source).toStdString();
   const audio::Tags tags = readTags ? audio::ReadTags(source) : audio::Tags{};
   std::string error;
-  const std::unique_ptr<audio::Decoder> decoder = audio::Decoder::Open(source, audio::Decoder::Output::kS16, error);
+  const std::unique_ptr<audio::Source> decoder = audio::OpenMediaSource(source, audio::Decoder::Output::kS16, error);
   if (decoder == nullptr) return report(SourceFailure(error));
   // The encoder starts once the tags for its arguments are known ...
   QMetaObject::invokeMethod(this, [this, tags] { StartEncoder(tags); }, Qt::QueuedConnection);

@@ -2,16 +2,23 @@
 
 #include <algorithm>
 
+#include "audio/CdTrackPath.h"
 #include "settings/FileNames.h"
 
 namespace orve {
 namespace {
 
+// A CD track is there while its drive or image is: an entry of a disc that
+// is out of its drive stays for when it is back.
+bool IsCdTrackOfPresentDisc(const QString& line) {
+  return audio::IsCdTrackOfPresentDisc(EncodeFileName(line).toStdString());
+}
+
 // The file a line names: its bytes as they stand, or, for a line of an
 // older Windows-1251 file, the same text read as Windows-1251. Empty when
 // neither exists.
 QString ExistingFile(const QString& line) {
-  if (IsRegularFile(line)) return line;
+  if (IsRegularFile(line) || IsCdTrackOfPresentDisc(line)) return line;
   if (QtCanName(line)) return {};
   const QString legacy = DisplayFileName(line);
   return IsRegularFile(legacy) ? legacy : QString();

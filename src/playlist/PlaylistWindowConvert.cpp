@@ -13,6 +13,11 @@
 #include "session/AppState.h"
 
 namespace orve {
+namespace {
+
+bool IsCdTrack(const QString& path) { return path.endsWith(QLatin1String(".cda"), Qt::CaseInsensitive); }
+
+}  // namespace
 
 void PlaylistWindow::SetConversionFolders(const QStringList& folders) {
   conversionFolders_ = folders.mid(0, kFolderSlots);
@@ -43,12 +48,20 @@ void PlaylistWindow::ConvertSelected(ConvertFormat format, int slot) {
   request.encoders = state_.Encoders;
   request.codecsFolder = state_.AppDir + QStringLiteral("Decode/codecs/");
   request.ownProgramsFolder = QCoreApplication::applicationDirPath();
+  // One drive reads one track well: a CD track converted while another
+  // plays stops that playback, and the converted entry (the selected row)
+  // starts when the conversion has ended.
+  const int current = engine_.CurrentIndex;
+  const bool cdToCd = current >= 0 && current < engine_.Paths.size() && IsCdTrack(engine_.Paths[current]) &&
+                      IsCdTrack(request.source);
+  if (cdToCd) engine_.Stop();
   auto* job = new ConversionJob(std::move(request), this);
   conversions_.push_back(job);
   // WAV alone needs no encoder: it may run beside another conversion.
   if (encoder) SetConversionBusy(true);
   connect(job, &ConversionJob::Progress, this, &PlaylistWindow::RefreshTitleCaption);
   connect(job, &ConversionJob::Finished, this, [this, job](const QString& failure) { ConversionEnded(job, failure); });
+  if (cdToCd) connect(job, &ConversionJob::Finished, this, &PlaylistWindow::StartEntryRequested);
   RefreshTitleCaption();
   job->Start();
 }

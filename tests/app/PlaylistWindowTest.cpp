@@ -299,7 +299,7 @@ TEST_F(PlaylistWindowTest, OpenDialogOffersOneFilterAndManyFiles) {
   EXPECT_EQ(mainUi().openFilesDialog->nameFilters(),
             QStringList({"Mp3, Mp2, Mp1, Wave, Ogg, Opus, FLAC, Aiff, AAC, MP4, M4A, WMA, Audio CD "
                          "(*.MP3 *.MP2 *.MP1 *.OGG *.OGA *.OPUS *.FLAC *.WAV *.AIFF *.Wave *.MP4 *.M4A *.AAC *.WMA "
-                         "*.CDA)"}));
+                         "*.CDA *.CUE *.TOC *.NRG)"}));
   EXPECT_EQ(mainUi().openFilesDialog->fileMode(), QFileDialog::ExistingFiles);
   EXPECT_TRUE(mainUi().openFilesDialog->filter() & QDir::Hidden);
   // What the dialog returns is added as it stands, audio-CD tracks and doubles included.

@@ -2,75 +2,29 @@
 // of whole sectors. Through the real Library and libcdio: exact lengths,
 // bit-exact decodes, playback in order, sample-exact seeks, and clean
 // failures for a missing image, a track beyond the disc, a data track and a
-// file that only looks like a track.
+// file that only looks like a track. A disc's list of audio tracks, and a
+// track exported to WAV.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
 #include "AudioTestSupport.h"
+#include "audio/CdDisc.h"
 #include "audio/CdTrackPath.h"
 #include "audio/MeasureFile.h"
+#include "audio/MediaSource.h"
+#include "audio/WavExport.h"
+#include "support/CdImage.h"
 
 namespace orve::audio::test {
 namespace {
 
-constexpr int kRate = 44100;
-constexpr int kFramesPerSector = 588;
+constexpr int kRate = orve::test::kCdRate;
 constexpr float kLsb = 1.0f / 32768.0f;
-
-struct Tone {
-  double hz;
-  int sectors;
-};
-// 2.0 s, about 1.5 s and 1.0 s.
-constexpr Tone kTones[] = {{440.0, 150}, {660.0, 113}, {880.0, 75}};
-
-// One track's interleaved 16-bit stereo: the right channel quieter than the
-// left (a swap shows), neither starting at zero (the first frame is sound).
-std::vector<int16_t> ToneSamples(const Tone& t) {
-  const int frames = t.sectors * kFramesPerSector;
-  std::vector<int16_t> s(2 * static_cast<size_t>(frames));
-  for (int i = 0; i < frames; ++i) {
-    const double x = std::sin(2.0 * M_PI * t.hz * i / kRate + 0.7);
-    s[2 * i] = static_cast<int16_t>(std::lrint(16000.0 * x));
-    s[2 * i + 1] = static_cast<int16_t>(std::lrint(8000.0 * x));
-  }
-  return s;
-}
-
-// "MM:SS:FF", FF in sectors (75 a second).
-std::string CueTime(int sector) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", sector / 75 / 60, sector / 75 % 60, sector % 75);
-  return text;
-}
-
-void WriteBin(const std::string& path, const std::vector<std::vector<int16_t>>& tracks) {
-  std::ofstream out(path, std::ios::binary);
-  for (const auto& samples : tracks) {
-    for (const int16_t v : samples) {
-      const auto u = static_cast<uint16_t>(v);
-      const char bytes[2] = {static_cast<char>(u & 0xff), static_cast<char>(u >> 8)};  // little-endian
-      out.write(bytes, 2);
-    }
-  }
-}
-
-// The sheet of an image (its BIN named like it, as libcdio reads it):
-// `modes` names each track's mode ("AUDIO", "MODE1/2352").
-void WriteCue(const std::string& path, const std::vector<std::string>& modes) {
-  const std::string name = path.substr(path.rfind('/') + 1);
-  std::ofstream out(path);
-  out << "FILE \"" << name.substr(0, name.size() - 4) << ".bin\" BINARY\n";
-  int start = 0;
-  for (size_t i = 0; i < modes.size(); ++i) {
-    const std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
-    out << "  TRACK " << number << " " << modes[i] << "\n    INDEX 01 " << CueTime(start) << "\n";
-    start += kTones[i].sectors;
-  }
-}
+constexpr auto& kTones = orve::test::kCdTones;
 
 std::vector<int16_t> DecodeAll(Library& lib, Handle h) {
   std::vector<int16_t> out;
@@ -94,14 +48,10 @@ double Pitch(const std::vector<float>& stereo, int64_t from, int64_t frames) {
 
 class CdImage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const Tone& t : kTones) tracks_.push_back(ToneSamples(t));
-    WriteBin(dir_.File("disc.bin"), tracks_);
-    WriteCue(Cue(), {"AUDIO", "AUDIO", "AUDIO"});
-  }
+  void SetUp() override { tracks_ = orve::test::WriteCdImage(Cue()); }
   std::string Cue() const { return dir_.File("disc.cue"); }
   std::string Track(int n) const { return Cue() + "/Track0" + std::to_string(n) + ".cda"; }
-  static int64_t Frames(int n) { return int64_t{kTones[n - 1].sectors} * kFramesPerSector; }
+  static int64_t Frames(int n) { return int64_t{kTones[n - 1].sectors} * orve::test::kCdFramesPerSector; }
 
   ScratchDir dir_;
   std::vector<std::vector<int16_t>> tracks_;
@@ -136,6 +86,17 @@ TEST(CdTrackPath, SplitsTheDiscFromTheTrack) {
       EXPECT_EQ(split->disc, c.disc) << c.path;
       EXPECT_EQ(split->track, c.track) << c.path;
     }
+  }
+}
+
+TEST(CdTrackPath, IsMadeOfADiscAndATrack) {
+  EXPECT_EQ(CdTrackPathOf("/dev/sr0", 7), "/dev/sr0/Track07.cda");
+  EXPECT_EQ(CdTrackPathOf("/home/u/album.cue", 12), "/home/u/album.cue/Track12.cda");
+  for (int track = 1; track <= 99; ++track) {
+    const std::optional<CdTrackPath> back = SplitCdTrackPath(CdTrackPathOf("/dev/sr1", track));
+    ASSERT_TRUE(back.has_value()) << track;
+    EXPECT_EQ(back->disc, "/dev/sr1");
+    EXPECT_EQ(back->track, track);
   }
 }
 
@@ -251,8 +212,8 @@ TEST_F(CdPlayback, PlayingFromASeekStartsAtThatSample) {
 }
 
 TEST_F(CdImage, WhatIsNoAudioTrackFailsWithItsReason) {
-  WriteBin(dir_.File("data.bin"), tracks_);
-  WriteCue(dir_.File("data.cue"), {"AUDIO", "MODE1/2352", "AUDIO"});
+  orve::test::WriteCdBin(dir_.File("data.bin"), tracks_);
+  orve::test::WriteCdCue(dir_.File("data.cue"), {"AUDIO", "MODE1/2352", "AUDIO"});
   { std::ofstream(dir_.File("Track01.cda")) << "RIFF"; }  // what a copied Windows track is
   struct Case {
     std::string path;
@@ -275,6 +236,58 @@ TEST_F(CdImage, WhatIsNoAudioTrackFailsWithItsReason) {
     EXPECT_FALSE(m.opened) << c.path;
     EXPECT_LT(m.seconds, 0) << c.path;
   }
+}
+
+TEST_F(CdImage, ADiscListsItsAudioTracksOnly) {
+  orve::test::WriteCdBin(dir_.File("data.bin"), tracks_);
+  orve::test::WriteCdCue(dir_.File("data.cue"), {"AUDIO", "MODE1/2352", "AUDIO"});
+  { std::ofstream(dir_.File("nobin.cue")) << "FILE \"none.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"; }
+  struct Case {
+    std::string disc;
+    std::vector<int> tracks;
+    CdProblem problem;
+    const char* reason;  // nullptr: read
+  };
+  const Case cases[] = {
+      {Cue(), {1, 2, 3}, CdProblem::kNone, nullptr},
+      {dir_.File("data.cue"), {1, 3}, CdProblem::kNone, nullptr},
+      {dir_.File("missing.cue"), {}, CdProblem::kMissing, "no such disc"},
+      {dir_.Path(), {}, CdProblem::kNotADisc, "not a CD drive or a disc image"},
+      {dir_.File("nobin.cue"), {}, CdProblem::kUnreadable, "not a readable disc image"},
+  };
+  for (const Case& c : cases) {
+    const CdContents contents = ReadCdContents(c.disc);
+    EXPECT_EQ(contents.audioTracks, c.tracks) << c.disc;
+    EXPECT_EQ(contents.problem, c.problem) << c.disc;
+    if (c.reason == nullptr) {
+      EXPECT_EQ(contents.error, "") << c.disc;
+    } else {
+      EXPECT_NE(contents.error.find(c.reason), std::string::npos) << c.disc << ": " << contents.error;
+    }
+  }
+  // Each track the list names opens by its path.
+  for (const int t : ReadCdContents(dir_.File("data.cue")).audioTracks) {
+    std::string error;
+    EXPECT_NE(OpenMediaSource(CdTrackPathOf(dir_.File("data.cue"), t), Decoder::Output::kS16, error), nullptr) << error;
+  }
+}
+
+TEST_F(CdImage, ATrackExportedToWavHoldsTheImagesSamples) {
+  int lastPercent = -1;
+  const WavExportResult r = DecodeToWav(Track(2), dir_.File("Track02.wav"), [&](int p) {
+    lastPercent = p;
+    return true;
+  });
+  ASSERT_EQ(r.error, WavExportError::kNone) << r.detail;
+  EXPECT_EQ(lastPercent, 100);
+  std::ifstream in(dir_.File("Track02.wav"), std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), kWavHeaderBytes + tracks_[1].size() * 2);
+  const auto header = WavHeader(2, kRate, 16, static_cast<uint32_t>(tracks_[1].size() * 2));
+  EXPECT_TRUE(std::equal(header.begin(), header.end(), reinterpret_cast<const uint8_t*>(bytes.data())));
+  std::vector<int16_t> samples(tracks_[1].size());
+  std::memcpy(samples.data(), bytes.data() + kWavHeaderBytes, samples.size() * 2);  // little-endian, as the machine
+  EXPECT_EQ(samples, tracks_[1]);
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+// Audio CD tracks in the running program, from a CUE/BIN image the test
+// writes: the open dialog's "Audio CD" place and an image opened as a folder
+// of its tracks, the tracks added as "<image>/TrackNN.cda" entries of kind
+// "1" and played in order, kept in Default.pld while their image is there,
+// and a track converted while another plays.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "PlaylistFixture.h"
+#include "app/CdShelf.h"
+#include "app/OpenFilesDialog.h"
+#include "audio/MeasureFile.h"
+#include "session/AppState.h"
+#include "support/CdImage.h"
+
+namespace orve::test {
+namespace {
+
+class AudioCdTest : public PlaylistFixture {
+ protected:
+  void SetUp() override {
+    PlaylistFixture::SetUp();
+    tracks = WriteCdImage(cue.toStdString());
+  }
+  OpenFilesDialog* Dialog() const { return qobject_cast<OpenFilesDialog*>(mainUi().openFilesDialog); }
+  // `name` chosen in the dialog's folder as a user does: typed (or clicked), then "Open".
+  static void Choose(OpenFilesDialog* dialog, const QString& name) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(name);
+    dialog->accept();
+  }
+  QString Track(int n) const { return cue + QStringLiteral("/Track0%1.cda").arg(n); }
+  // The dialog shown, the image chosen in it: the folder of its tracks is shown.
+  QString OpenImageInDialog() {
+    OpenFilesDialog* dialog = Dialog();
+    dialog->show();
+    dialog->setDirectory(home.path());
+    Choose(dialog, "album.cue");
+    EXPECT_TRUE(WaitUntil([&] { return dialog->directory().dirName() == "album.cue"; }));
+    EXPECT_TRUE(dialog->isVisible());  // the image was not added as a file
+    return dialog->directory().absolutePath();
+  }
+
+  QString cue = home.file("album.cue");
+  std::vector<std::vector<int16_t>> tracks;
+};
+
+TEST_F(AudioCdTest, AnImageOpensInTheDialogAsAFolderOfItsTracks) {
+  Start();
+  OpenFilesDialog* dialog = Dialog();
+  // The place is in the sidebar, under the name users know.
+  const QString place = dialog->Shelf()->Place();
+  ASSERT_FALSE(place.isEmpty());
+  EXPECT_TRUE(dialog->sidebarUrls().contains(QUrl::fromLocalFile(place)));
+  EXPECT_EQ(QFileInfo(place).fileName(), "Audio CD");
+
+  const QString folder = OpenImageInDialog();
+  EXPECT_EQ(QFileInfo(folder).path(), place);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"Track01.cda", "Track02.cda", "Track03.cda"}));
+  // A track chosen there comes in as its own path, with kind "1".
+  Choose(dialog, "Track02.cda");
+  WaitAdded();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(engine->Paths, QStringList({Track(2)}));
+  EXPECT_EQ(engine->Kinds, QStringList({"1"}));
+  EXPECT_EQ(engine->Titles, QStringList({"Track02"}));
+  EXPECT_EQ(engine->PlayState, kNothingLoaded);  // nothing starts
+
+  // Several at once, in the dialog's order; a file that is not the shelf's stays as it is.
+  const QString copied = home.write("Track01.cda", "RIFF");
+  emit dialog->filesSelected({folder + "/Track03.cda", folder + "/Track01.cda", copied});
+  WaitAdded();
+  EXPECT_EQ(engine->Paths, QStringList({Track(2), Track(3), Track(1), copied}));
+  EXPECT_EQ(engine->Durations, QStringList({"2", "1", "2", "0"}));
+
+  // The place goes with the program.
+  End();
+  EXPECT_FALSE(QFileInfo::exists(place));
+}
+
+TEST_F(AudioCdTest, AnImageThatIsNoDiscSaysWhyAndTheDialogStays) {
+  Start();
+  const QString bad = home.write("bad.cue", "FILE \"none.bin\" BINARY\n  TRACK 01 AUDIO\n");
+  OpenFilesDialog* dialog = Dialog();
+  dialog->show();
+  dialog->setDirectory(home.path());
+  NextMessageBox box;
+  Choose(dialog, "bad.cue");
+  ASSERT_TRUE(WaitUntil([&] { return !box.text.isEmpty(); }));
+  EXPECT_EQ(box.text, "Образ диска «bad.cue» не открывается как аудио-CD:\n"
+                      "образ не читается, или рядом нет его файла .bin с тем же именем");
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->directory().absolutePath(), home.path());
+  EXPECT_TRUE(engine->Paths.isEmpty());
+  dialog->reject();
+}
+
+TEST_F(AudioCdTest, TracksPlayInOrderAndStayInThePlaylistWhileTheirImageIsThere) {
+  const QString gone = home.file("gone.cue/Track01.cda");
+  home.write("Default.pld", (QStringList({Track(1), gone, Track(2), Track(3)}).join("\r\n") + "\r\n").toUtf8());
+  Start();
+  EXPECT_EQ(engine->Paths, QStringList({Track(1), Track(2), Track(3)}));
+  EXPECT_EQ(engine->Kinds, QStringList({"1", "1", "1"}));
+  app.State().RepeatMode = RepeatModes::All;
+  QList<int> started;
+  QObject::connect(pls, &PlaylistWindow::StartEntryRequested, pls, [&] { started.append(pls->SelectedIndex()); });
+  StartRow(0);
+  EXPECT_EQ(engine->PlayState, kPlaying);
+  EXPECT_EQ(engine->Length(), 2);
+  // One after another (2 s, 1.5 s and 1 s), and round again.
+  ASSERT_TRUE(WaitUntil([&] { return started.size() >= 4; }, 60000));
+  EXPECT_EQ(started.mid(0, 4), QList<int>({0, 1, 2, 0}));
+  End();
+  // Saved as they came; the entry of the image that was gone is not.
+  EXPECT_EQ(QString::fromUtf8(ReadAll(home.file("Default.pld"))),
+            QStringList({Track(1), Track(2), Track(3)}).join("\r\n") + "\r\n");
+}
+
+// One drive reads one track well: converting a track while another plays
+// stops it, and the converted entry starts when its file is whole.
+TEST_F(AudioCdTest, ATrackConvertedWhileATrackPlaysStartsWhenItsFileIsWhole) {
+  const QString dest = home.path() + "/out/";
+  QDir().mkpath(dest);
+  home.write("config.ini", ("[folder]\r\ncount=0\r\n0=" + dest + "\r\n").toUtf8());
+  home.write("Default.pld", (QStringList({Track(1), Track(2)}).join("\r\n") + "\r\n").toUtf8());
+  Start();
+  pls->show();
+  StartRow(0);
+  ASSERT_EQ(engine->PlayState, kPlaying);
+  pls->SelectIndex(1);
+  plsUi().folderSlots[static_cast<size_t>(ConvertFormat::kWave)][0]->trigger();
+  EXPECT_EQ(engine->PlayState, kStopped);
+  ASSERT_TRUE(WaitUntil([&] { return pls->Conversions().empty(); }, 60000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(engine->CurrentIndex, 1);
+  EXPECT_EQ(engine->PlayState, kPlaying);
+  // The file holds the image's samples, bit for bit.
+  const QByteArray wav = ReadAll(dest + "Track02.wav");
+  ASSERT_EQ(wav.size(), 44 + static_cast<qsizetype>(tracks[1].size() * 2));
+  EXPECT_EQ(wav.mid(44), QByteArray(reinterpret_cast<const char*>(tracks[1].data()),
+                                    static_cast<qsizetype>(tracks[1].size() * 2)));
+}
+
+TEST_F(AudioCdTest, ATrackConvertsToMp3) {
+  const QString dest = home.path() + "/out/";
+  QDir().mkpath(dest);
+  home.write("config.ini", ("[folder]\r\ncount=0\r\n0=" + dest + "\r\n").toUtf8());
+  home.write("Default.pld", (Track(3) + "\r\n").toUtf8());
+  Start();
+  pls->SelectIndex(0);
+  plsUi().folderSlots[static_cast<size_t>(ConvertFormat::kMp3)][0]->trigger();
+  ASSERT_TRUE(WaitUntil([&] { return pls->Conversions().empty(); }, 60000));
+  const audio::FileMeasure mp3 = audio::MeasureFile(QFile::encodeName(dest + "Track03.mp3").toStdString());
+  ASSERT_TRUE(mp3.opened);
+  EXPECT_NEAR(mp3.seconds, 1.0, 0.03);  // the track's second, give or take the encoder's frames
+}
+
+TEST_F(AudioCdTest, AFileConvertedWhileATrackPlaysLeavesItPlaying) {
+  const QString dest = home.path() + "/out/";
+  QDir().mkpath(dest);
+  home.write("config.ini", ("[folder]\r\ncount=0\r\n0=" + dest + "\r\n").toUtf8());
+  home.write("Default.pld", (QStringList({Track(1), kFixtures + "cbr.mp3"}).join("\r\n") + "\r\n").toUtf8());
+  Start();
+  StartRow(0);
+  pls->SelectIndex(1);
+  plsUi().folderSlots[static_cast<size_t>(ConvertFormat::kWave)][0]->trigger();
+  EXPECT_EQ(engine->PlayState, kPlaying);
+  ASSERT_TRUE(WaitUntil([&] { return pls->Conversions().empty(); }, 60000));
+  EXPECT_EQ(engine->CurrentIndex, 0);
+  EXPECT_TRUE(QFileInfo::exists(dest + "cbr.wav"));
+}
+
+}  // namespace
+}  // namespace orve::test
