@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QThread>
@@ -11,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/TrayIcon.h"
 #include "app/UnixSignals.h"
+#include "audio/CdTrackPath.h"
 #include "equalizer/EqualizerWindow.h"
 #include "library/MusicBase.h"
 #include "library/MusicBaseWindow.h"
@@ -125,8 +127,11 @@ void Application::ReloadTheme() {
 
 void Application::OpenMusicBase() {
   musicBase_ = std::make_unique<MusicBase>(state_.AppDir);
-  // Every local file that becomes an entry, on every road, is registered.
+  // Every local file that becomes an entry, on every road, is registered;
+  // not an audio CD's tracks, which are untagged "TrackNN" on every disc
+  // and are gone with it.
   state_.Engine->RegisterFile = [base = musicBase_.get()](const TCore::MeasuredEntry& entry) {
+    if (audio::IsCdTrackPath(QFile::encodeName(entry.path).toStdString())) return;
     base->AddFile(entry.path, entry.artist, entry.title);
   };
 }

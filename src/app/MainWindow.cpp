@@ -232,6 +232,9 @@ void MainWindow::RefreshTime() {
     // A file that did not open answers -1 for both.
     const int p = std::max(0, engine.Position());
     const int n = std::max(p, engine.Length());
+    // A CD track opens as it starts to play: its length, or its failure, comes a moment later.
+    if (engine.Length() > 0 && seekBar_->maximum() != engine.Length()) SetSeekRange(engine.Length());
+    if (engine.FailedToOpen()) ShowBitRate(QStringLiteral("Ошибка"));
     timeLabel_->setText(TimeText(static_cast<uint32_t>(p)) + QLatin1Char('/') + TimeText(static_cast<uint32_t>(n - p)));
     seekBar_->setValue(p);
   } else {

@@ -76,7 +76,7 @@ void StartEntry(Application& app) {
   }
   playlist->RefreshTimeText();
   // A file that does not open says so where its bit rate would stand.
-  const bool failed = engine.Handle() == audio::kNoHandle;
+  const bool failed = engine.FailedToOpen();
   main->ShowBitRate(stream ? QString() : failed ? QStringLiteral("Ошибка") : BitRateText(engine));
   engine.EffectHandles.fill(-1);
   eq->RunEffectSwitches();

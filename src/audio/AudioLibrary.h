@@ -79,7 +79,8 @@ class Library {
   std::string LastError() const;
 
   // --- streams ---
-  Handle OpenFile(const std::string& path);     // a stream to play
+  // A stream to play. A CD track is opened when first played (OpenError).
+  Handle OpenFile(const std::string& path);
   Handle OpenDecoder(const std::string& path);  // decode only: read with ReadDecoded
   // An http:// or https:// radio address, or a playlist (.pls, .m3u, .m3u8)
   // of one. Returns at once; the connection is made when the channel first
@@ -143,6 +144,10 @@ class Library {
   // "Ошибка 404", "Это не аудиопоток", "Переподключение…"); "" while all is
   // well, and for files.
   std::string StreamStatus(Handle h) const;
+  // Why a stream that opens when first played (a CD track) did not open;
+  // "" before it has tried and when it opened. A handle that is not there
+  // has a reason too.
+  std::string OpenError(Handle h) const;
 
  private:
   struct Impl;

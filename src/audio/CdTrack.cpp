@@ -138,4 +138,50 @@ bool CdTrack::Seek(int64_t frame) {
   return true;
 }
 
+bool DeferredCdTrack::Open() {
+  const int state = state_.load(std::memory_order_relaxed);
+  if (state != kNotTried) return state == kOpen;
+  std::string error;
+  track_ = CdTrack::Open(path_, output_, error);
+  if (track_ == nullptr) {
+    error_ = error;
+    length_.store(0, std::memory_order_release);
+    state_.store(kFailed, std::memory_order_release);
+    return false;
+  }
+  const int64_t wanted = position_.load(std::memory_order_relaxed);  // a seek asked before
+  if (wanted > 0 && !track_->Seek(wanted)) track_->Seek(0);
+  position_.store(track_->Position(), std::memory_order_release);
+  length_.store(track_->LengthFrames(), std::memory_order_release);
+  state_.store(kOpen, std::memory_order_release);
+  return true;
+}
+
+bool DeferredCdTrack::Ended() const { return state_.load(std::memory_order_acquire) == kFailed || Source::Ended(); }
+
+int DeferredCdTrack::Read(void* out, int frames) {
+  if (!Open()) return 0;
+  const int n = track_->Read(out, frames);
+  position_.store(track_->Position(), std::memory_order_release);
+  length_.store(track_->LengthFrames(), std::memory_order_release);  // shorter past a sector that cannot be read
+  return n;
+}
+
+bool DeferredCdTrack::Seek(int64_t frame) {
+  if (state_.load(std::memory_order_relaxed) == kNotTried) {
+    // Kept for the opening: a seek must not be what waits for the disc.
+    if (frame < 0) return false;
+    position_.store(frame, std::memory_order_release);
+    return true;
+  }
+  if (!Open()) return false;
+  const bool done = track_->Seek(frame);
+  position_.store(track_->Position(), std::memory_order_release);
+  return done;
+}
+
+std::string DeferredCdTrack::OpenError() const {
+  return state_.load(std::memory_order_acquire) == kFailed ? error_ : std::string();
+}
+
 }  // namespace orve::audio

@@ -11,6 +11,7 @@
 // tracks are best opened and measured on a worker.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,6 +65,41 @@ class CdTrack final : public Source {
   int64_t position_ = 0;     // frame of the next frame read
   std::array<int16_t, 2 * kFramesPerSector> sector_{};  // the sector position_ lies in
   int sectorOffset_ = kFramesPerSector;  // frames of sector_ already read
+};
+
+// A CD track to play, opened on its first Read, on the channel's decoder
+// thread: a drive's disc spinning up keeps that thread for the seconds it
+// takes, never the UI thread that started it. Its length is unknown (-1)
+// until then; a track that does not open ends at once with nothing read and
+// says why (OpenError).
+//
+// Threads: as a Source; LengthFrames, Position and OpenError may also be
+// asked from another thread while the decoder thread reads.
+class DeferredCdTrack final : public Source {
+ public:
+  DeferredCdTrack(std::string path, Decoder::Output output) : path_(std::move(path)), output_(output) {}
+
+  int Rate() const override { return CdTrack::kRate; }
+  int Channels() const override { return 2; }
+  int64_t LengthFrames() const override { return length_.load(std::memory_order_acquire); }
+  int64_t Position() const override { return position_.load(std::memory_order_acquire); }
+  bool Ended() const override;
+  int Read(void* out, int frames) override;
+  bool Seek(int64_t frame) override;
+  bool MayBlock() const override { return true; }
+  std::string OpenError() const override;
+
+ private:
+  enum State { kNotTried, kOpen, kFailed };
+  bool Open();  // on the first Read or Seek
+
+  const std::string path_;
+  const Decoder::Output output_;
+  std::unique_ptr<CdTrack> track_;
+  std::string error_;  // written before state_ says kFailed
+  std::atomic<int> state_{kNotTried};
+  std::atomic<int64_t> length_{-1};
+  std::atomic<int64_t> position_{0};
 };
 
 }  // namespace orve::audio

@@ -58,6 +58,9 @@ class Channel {
   int Rate() const { return rate_; }
   int Channels() const { return channels_; }
   bool Live() const { return live_; }
+  // Freed off the UI thread: its source may keep the decoder thread (Source::MayBlock).
+  bool MayBlock() const { return mayBlock_; }
+  std::string OpenError() const { return source_->OpenError(); }
   void Play();
   void Pause();
   void Stop();
@@ -110,6 +113,7 @@ class Channel {
   const int channels_;
   const int deviceRate_;
   const bool live_;
+  const bool mayBlock_;
   const int prebufferFrames_;  // live channels: ring frames wanted before sound resumes
 
   std::unique_ptr<Source> source_;  // UI thread before the first Play, then decoder thread

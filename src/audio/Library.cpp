@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "audio/AudioLibrary.h"
+#include "audio/CdTrack.h"
 #include "audio/CdTrackPath.h"
 #include "audio/LibraryImpl.h"
 #include "audio/MediaSource.h"
@@ -28,10 +29,11 @@ std::unique_ptr<Sink> OpenSink(std::unique_ptr<Sink> sink, std::string& error) {
   return sink;
 }
 
-// A CD track has no tags, and its size is its audio's.
+// A CD track has no tags, and its size is its audio's (unknown until it opens).
 void NoteFile(const std::string& path, const Source& source, Stream& s) {
   if (IsCdTrackPath(path)) {
-    s.fileSize = source.LengthFrames() * 2 * source.Channels();
+    const int64_t frames = source.LengthFrames();
+    s.fileSize = frames < 0 ? -1 : frames * 2 * source.Channels();
     return;
   }
   s.tags = ReadTags(path);
@@ -99,7 +101,7 @@ void Library::Impl::CollectRetired() {
   const uint64_t now = mixer->Renders();
   std::erase_if(retired, [this, now](Retired& r) {
     if (now < r.renders + 2) return false;
-    if (r.channel->Live()) reaper.Take(std::move(r.channel));
+    if (r.channel->MayBlock()) reaper.Take(std::move(r.channel));
     return true;
   });
 }
@@ -133,7 +135,11 @@ std::string Library::LastError() const { return impl_->lastError; }
 
 Handle Library::OpenFile(const std::string& path) {
   impl_->CollectRetired();
-  auto decoder = OpenMediaSource(path, Decoder::Output::kFloat, impl_->lastError);
+  // A CD track opens when it is first read, on the channel's thread: a
+  // drive may take seconds to spin its disc up.
+  std::unique_ptr<Source> decoder = IsCdTrackPath(path)
+                                        ? std::make_unique<DeferredCdTrack>(path, Decoder::Output::kFloat)
+                                        : OpenMediaSource(path, Decoder::Output::kFloat, impl_->lastError);
   if (decoder == nullptr) return kNoHandle;
   Stream s;
   s.rate = decoder->Rate();
@@ -197,6 +203,12 @@ Tags Library::GetTags(Handle h) const {
 std::string Library::GetMetadata(Handle h) const {
   const Stream* s = impl_->Find(h);
   return s == nullptr || s->net == nullptr ? std::string() : s->net->Metadata();
+}
+
+std::string Library::OpenError(Handle h) const {
+  const Stream* s = impl_->Find(h);
+  if (s == nullptr) return "no such stream";
+  return s->channel != nullptr ? s->channel->OpenError() : std::string();
 }
 
 std::string Library::StreamStatus(Handle h) const {

@@ -81,8 +81,8 @@ bool Library::SetPosition(Handle h, int64_t bytes) {
   Stream* s = impl_->Find(h);
   if (s == nullptr || bytes < 0) return false;
   const int64_t frame = bytes / s->BytesPerFrame();
-  const int64_t length = Length(h) / s->BytesPerFrame();
-  if (length >= 0 && frame > length) return false;
+  const int64_t length = Length(h);  // -1 while unknown: any place may be asked
+  if (length >= 0 && frame > length / s->BytesPerFrame()) return false;
   if (s->decoder != nullptr) return s->decoder->Seek(frame);
   s->channel->Seek(frame);
   return true;

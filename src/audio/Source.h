@@ -7,6 +7,7 @@
 // called from the UI thread at any time and must return at once.
 
 #include <cstdint>
+#include <string>
 
 namespace orve::audio {
 
@@ -30,6 +31,12 @@ class Source {
 
   // A live source (a network stream) has no length and may stall.
   virtual bool Live() const { return false; }
+  // Its reads may keep the decoder thread for seconds (a network, a disc
+  // spinning up): its channel is freed off the UI thread.
+  virtual bool MayBlock() const { return Live(); }
+  // A source that opens on its first Read says here, once it has tried,
+  // why it did not open; empty before and when it did. Any thread.
+  virtual std::string OpenError() const { return {}; }
   virtual void SetPlaying(bool /*playing*/) {}
   // Makes a blocking Read return soon; the source is not read again.
   virtual void Interrupt() {}

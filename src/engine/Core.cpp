@@ -229,6 +229,11 @@ bool TCore::Ended() const {
   return stopped || (length >= 0 && library_->Position(h) >= length);
 }
 
+bool TCore::FailedToOpen() const {
+  const audio::Handle h = Handle();
+  return !library_ || h == audio::kNoHandle || !library_->OpenError(h).empty();
+}
+
 int32_t TCore::Position() const {
   if (PlayState == kNothingLoaded || !library_ || CurrentIsStream()) return 0;
   const audio::Handle h = Handle();

@@ -165,6 +165,9 @@ class TCore : public QObject {
   // cleanly, or a stream that did not open at all. Live stations never end
   // here; one that fails stays silent with its reason.
   bool Ended() const;
+  // The open entry did not open: at once, or (a CD track, opened as it
+  // starts to play) once it has tried.
+  bool FailedToOpen() const;
 
   // The library, for the parts that read data or tags of the channel.
   audio::Library* Library() const { return library_.get(); }

@@ -117,7 +117,7 @@ void PlaylistWindow::Advance(int i) {
   emit StartEntryRequested();
 }
 
-bool PlaylistWindow::CurrentFailedToOpen() const { return engine_.Handle() == audio::kNoHandle; }
+bool PlaylistWindow::CurrentFailedToOpen() const { return engine_.FailedToOpen(); }
 
 void PlaylistWindow::EntryEnded() {
   // An entry that does not open "ends" at once. Restarting it, or going

@@ -2,7 +2,8 @@
 // writes: the open dialog's "Audio CD" place and an image opened as a folder
 // of its tracks, the tracks added as "<image>/TrackNN.cda" entries of kind
 // "1" and played in order, kept in Default.pld while their image is there,
-// and a track converted while another plays.
+// and a track converted while another plays. Tracks open as they start
+// to play, off the UI thread.
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -77,9 +78,10 @@ TEST_F(AudioCdTest, AnImageOpensInTheDialogAsAFolderOfItsTracks) {
   EXPECT_EQ(engine->Paths, QStringList({Track(2), Track(3), Track(1), copied}));
   EXPECT_EQ(engine->Durations, QStringList({"2", "1", "2", "0"}));
 
-  // The place goes with the program.
+  // The place goes with the program; the music base has no "TrackNN" of every disc.
   End();
   EXPECT_FALSE(QFileInfo::exists(place));
+  EXPECT_FALSE(ReadAll(home.file("base.dbm")).contains("Track0"));
 }
 
 TEST_F(AudioCdTest, AnImageThatIsNoDiscSaysWhyAndTheDialogStays) {
@@ -110,7 +112,9 @@ TEST_F(AudioCdTest, TracksPlayInOrderAndStayInThePlaylistWhileTheirImageIsThere)
   QObject::connect(pls, &PlaylistWindow::StartEntryRequested, pls, [&] { started.append(pls->SelectedIndex()); });
   StartRow(0);
   EXPECT_EQ(engine->PlayState, kPlaying);
-  EXPECT_EQ(engine->Length(), 2);
+  // Opened as it starts to play, off the UI thread: its length and the seek bar's follow.
+  EXPECT_EQ_SOON(engine->Length(), 2, 10000);
+  EXPECT_EQ_SOON(mainUi().seekBar->maximum(), 2, 10000);
   // One after another (2 s, 1.5 s and 1 s), and round again.
   ASSERT_TRUE(WaitUntil([&] { return started.size() >= 4; }, 60000));
   EXPECT_EQ(started.mid(0, 4), QList<int>({0, 1, 2, 0}));
@@ -118,6 +122,30 @@ TEST_F(AudioCdTest, TracksPlayInOrderAndStayInThePlaylistWhileTheirImageIsThere)
   // Saved as they came; the entry of the image that was gone is not.
   EXPECT_EQ(QString::fromUtf8(ReadAll(home.file("Default.pld"))),
             QStringList({Track(1), Track(2), Track(3)}).join("\r\n") + "\r\n");
+}
+
+// A track the disc does not have (the disc changed since it was added) says
+// "Ошибка" where the bit rate stands, as a file that does not open, and is
+// passed over.
+TEST_F(AudioCdTest, ATrackThatIsNotOnTheDiscFailsAndIsPassedOver) {
+  home.write("Default.pld", (QStringList({cue + "/Track04.cda", Track(3)}).join("\r\n") + "\r\n").toUtf8());
+  Start();
+  ASSERT_EQ(engine->Paths.size(), 2);
+  app.State().RepeatMode = RepeatModes::All;
+  QList<int> started;
+  QObject::connect(pls, &PlaylistWindow::StartEntryRequested, pls, [&] { started.append(pls->SelectedIndex()); });
+  StartRow(0);
+  ASSERT_TRUE(WaitUntil([&] { return started.size() >= 2; }, 30000));
+  EXPECT_EQ(started.mid(0, 2), QList<int>({0, 1}));
+  // Nothing on the disc opens: one round, then it stops.
+  pls->ClearPlaylist();
+  Add({cue + "/Track04.cda", cue + "/Track05.cda"});
+  started.clear();
+  StartRow(0);
+  EXPECT_EQ_SOON(mainUi().bitRateLabel->text(), QString("Ошибка"), 10000);
+  EXPECT_EQ_SOON(engine->PlayState, kStopped, 10000);
+  QTest::qWait(500);
+  EXPECT_EQ(started, QList<int>({0, 1}));
 }
 
 // One drive reads one track well: converting a track while another plays

@@ -107,10 +107,15 @@ TEST_F(CdImage, EveryTrackHasItsExactLengthAndNoTags) {
     EXPECT_TRUE(m.opened) << n;
     EXPECT_EQ(m.seconds, static_cast<double>(Frames(n)) / kRate) << n;
     EXPECT_TRUE(m.tags.title.empty() && m.tags.artist.empty()) << n;
+    // Played, it opens when its channel first reads: its length is known from then on.
     const Handle h = lib.OpenFile(Track(n));
     ASSERT_NE(h, kNoHandle) << lib.LastError();
+    EXPECT_EQ(lib.Length(h), -1) << n;
+    ASSERT_TRUE(lib.Play(h));
+    ASSERT_TRUE(WaitFor([&] { return lib.Length(h) >= 0; })) << n;
     EXPECT_EQ(lib.Length(h), Frames(n) * 4) << n;
-    EXPECT_EQ(lib.Position(h), 0) << n;
+    EXPECT_EQ(lib.OpenError(h), "") << n;
+    lib.Pause(h);
     StreamInfo info;
     ASSERT_TRUE(lib.GetInfo(h, info));
     EXPECT_EQ(info.frequency, kRate);
@@ -228,8 +233,15 @@ TEST_F(CdImage, WhatIsNoAudioTrackFailsWithItsReason) {
   };
   Library lib(OutputChoice::Parse("null"));
   for (const Case& c : cases) {
-    EXPECT_EQ(lib.OpenFile(c.path), kNoHandle) << c.path;
-    EXPECT_NE(lib.LastError().find(c.reason), std::string::npos) << c.path << ": " << lib.LastError();
+    // Played, it opens on its channel's thread: it fails there, and ends at once.
+    const Handle h = lib.OpenFile(c.path);
+    ASSERT_NE(h, kNoHandle) << c.path;
+    EXPECT_EQ(lib.OpenError(h), "") << c.path;  // not tried yet
+    ASSERT_TRUE(lib.Play(h));
+    ASSERT_TRUE(WaitFor([&] { return lib.IsActive(h) == ActiveState::kStopped; })) << c.path;
+    EXPECT_NE(lib.OpenError(h).find(c.reason), std::string::npos) << c.path << ": " << lib.OpenError(h);
+    EXPECT_EQ(lib.Length(h), 0) << c.path;
+    lib.Free(h);
     EXPECT_EQ(lib.OpenDecoder(c.path), kNoHandle) << c.path;
     EXPECT_NE(lib.LastError().find(c.reason), std::string::npos) << c.path << ": " << lib.LastError();
     const FileMeasure m = MeasureFile(c.path);
