@@ -1,11 +1,15 @@
 #include "app/CdShelf.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QRegularExpression>
+#include <cerrno>
+#include <climits>
 #include <mutex>
 #include <thread>
 
@@ -43,6 +47,20 @@ QString ProblemText(audio::CdProblem problem) {
   return {};
 }
 
+// The folders of shelves whose program has gone (killed, or crashed) go
+// when the next one is made.
+void RemoveStaleShelves(const QString& runtime) {
+  static const QRegularExpression shelf(QStringLiteral("^orve-(\\d+)-cd-\\d+$"));
+  const QStringList entries = QDir(runtime).entryList({QStringLiteral("orve-*-cd-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries) {
+    const QRegularExpressionMatch m = shelf.match(entry);
+    bool number = false;
+    const qint64 pid = m.hasMatch() ? m.captured(1).toLongLong(&number) : 0;
+    if (!number || pid <= 0 || pid > INT_MAX) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) QDir(runtime + QLatin1Char('/') + entry).removeRecursively();
+  }
+}
+
 std::vector<int> OnlyPathable(const std::vector<int>& tracks) {
   std::vector<int> kept;
   for (const int t : tracks) {
@@ -67,6 +85,7 @@ QString CdShelf::Place() {
   if (root_.isEmpty()) {
     const QString runtime = RuntimeFolder();
     if (runtime.isEmpty()) return {};
+    RemoveStaleShelves(runtime);
     // A folder of each shelf's own: it goes with the shelf.
     static int shelves = 0;
     root_ = QStringLiteral("%1/orve-%2-cd-%3").arg(runtime).arg(::getpid()).arg(++shelves);

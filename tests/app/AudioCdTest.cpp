@@ -13,6 +13,7 @@
 #include "PlaylistFixture.h"
 #include "app/CdShelf.h"
 #include "app/OpenFilesDialog.h"
+#include "app/RuntimeFolder.h"
 #include "audio/MeasureFile.h"
 #include "session/AppState.h"
 #include "support/CdImage.h"
@@ -51,8 +52,12 @@ class AudioCdTest : public PlaylistFixture {
 };
 
 TEST_F(AudioCdTest, AnImageOpensInTheDialogAsAFolderOfItsTracks) {
+  // What a program killed before it could clean up left (no process has this number).
+  const QString stale = RuntimeFolder() + "/orve-4194305-cd-1";
+  ASSERT_TRUE(QDir().mkpath(stale + "/Audio CD/album.cue"));
   Start();
   OpenFilesDialog* dialog = Dialog();
+  EXPECT_FALSE(QFileInfo::exists(stale));
   // The place is in the sidebar, under the name users know.
   const QString place = dialog->Shelf()->Place();
   ASSERT_FALSE(place.isEmpty());

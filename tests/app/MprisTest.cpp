@@ -309,7 +309,11 @@ TEST_F(MprisTest, TheCoverInTheTagsIsShownWhileItsEntryIsCurrent) {
   ASSERT_TRUE(mp3.open(QIODevice::ReadOnly));
   const QString a = home.write("a.mp3", Id3v23FrontCover(png) + mp3.readAll());
   const QString b = home.write("b.wav", SineWav(30, 880));
-  StartOnBus({a, b});
+  // Started once the bus is watched: a picture read at once is announced
+  // with the entry's first metadata, which must not go by unheard.
+  StartOnBus({});
+  Add({a, b});
+  StartRow(0);
   WaitPlaying();
   PauseAndSettle();
   // Read off the UI thread, then announced.
