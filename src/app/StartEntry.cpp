@@ -78,8 +78,11 @@ void StartEntry(Application& app) {
   // A file that does not open says so where its bit rate would stand.
   const bool failed = engine.FailedToOpen();
   main->ShowBitRate(stream ? QString() : failed ? QStringLiteral("Ошибка") : BitRateText(engine));
-  engine.EffectHandles.fill(-1);
-  eq->RunEffectSwitches();
+  // One prepared ahead plays already, with the effects switched on.
+  if (!engine.OpenedAhead()) {
+    engine.EffectHandles.fill(-1);
+    eq->RunEffectSwitches();
+  }
   state.TitleScrollPos = 0;
 }
 

@@ -93,6 +93,12 @@ class Library {
   bool Play(Handle h);   // starts, or continues a paused channel where it stood
   bool Pause(Handle h);
   bool Stop(Handle h);   // stops; the position stays where it was
+  // Gapless: `next` (not yet played) plays from now on, silent, its buffer
+  // filling, and is heard from the output frame right after `previous`
+  // plays its last one. Freed or stopped before its end, `previous` never
+  // lets it start; PlayAfter(next, kNoHandle) starts it at once. False when
+  // `next` is not a stream to play, or `previous` is given and is not one.
+  bool PlayAfter(Handle next, Handle previous);
   ActiveState IsActive(Handle h) const;
 
   // Positions and lengths are bytes of 16-bit PCM at the stream's own rate

@@ -61,6 +61,16 @@ void Channel::Stop() {
   state_.store(ActiveState::kStopped, std::memory_order_release);
 }
 
+void Channel::StartAfter(const Channel* previous) {
+  after_.store(previous, std::memory_order_release);
+  waiting_.store(previous != nullptr, std::memory_order_release);
+}
+
+void Channel::Forget(const Channel* previous) {
+  const Channel* expected = previous;
+  after_.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+}
+
 void Channel::Interrupt() {
   quit_.store(true, std::memory_order_release);
   source_->Interrupt();

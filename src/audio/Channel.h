@@ -79,12 +79,21 @@ class Channel {
   const PlayHistory& History() const { return history_; }
   // Frees resamplers the audio thread has let go of.
   void CollectRetired() const;
+  // Before Play: stays silent, its ring filling, until `previous` has
+  // played its last frame, and starts on the device frame after it, so the
+  // two are heard without a gap. Nullptr: no waiting (from now on).
+  void StartAfter(const Channel* previous);
+  // `previous` is going away: a channel still waiting for it never starts.
+  void Forget(const Channel* previous);
   // The equalizer bands and effects; changed here, run by the audio thread.
   EffectsChain& Effects() { return effects_; }
 
   // --- audio thread ---
   // Adds up to `frames` frames (at most kMaxBlock) of this channel into `mix`.
   void Render(float* mix, int frames, uint64_t deviceStart);
+  // Waits for another channel's end (rendered after the others, so it starts
+  // in the very block where that one ends).
+  bool Waiting() const { return waiting_.load(std::memory_order_acquire); }
 
  private:
   Channel(std::unique_ptr<Source> source, int deviceRate, int bufferMs);
@@ -108,6 +117,8 @@ class Channel {
   int Pull(int frames);
   void MixWithVolume(float* mix, int frames);
   void NoteEnd(uint64_t deviceEnd);
+  // Where in this block the channel waited for starts to sound; -1: not in it.
+  int64_t StartOffset(uint64_t deviceStart, int frames);
 
   const int rate_;
   const int channels_;
@@ -125,6 +136,8 @@ class Channel {
   bool woken_ = false;                // under wakeMutex_
 
   std::atomic<ActiveState> state_{ActiveState::kStopped};  // UI thread writes
+  std::atomic<const Channel*> after_{nullptr};  // UI thread writes; alive while the audio thread reads it
+  std::atomic<bool> waiting_{false};            // UI thread sets, audio thread clears
   std::atomic<int> volume_{100};                           // UI thread writes
   int frequency_ = 0;                                      // UI thread only
   std::atomic<int64_t> length_;   // decoder thread, as the decoder learns it

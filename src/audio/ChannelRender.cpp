@@ -14,6 +14,13 @@ void Channel::Render(float* mix, int frames, uint64_t deviceStart) {
       finishedAt_.load(std::memory_order_relaxed) >= 0) {
     return;
   }
+  if (waiting_.load(std::memory_order_acquire)) {
+    const int64_t offset = StartOffset(deviceStart, frames);
+    if (offset < 0) return;
+    mix += 2 * offset;
+    frames -= static_cast<int>(offset);
+    deviceStart += static_cast<uint64_t>(offset);
+  }
   if (!Buffered()) return;
   const int64_t streamStart = streamAtBlockEnd_;
   const int got = Pull(frames);
@@ -98,6 +105,17 @@ void Channel::MixWithVolume(float* mix, int frames) {
     mix[2 * i + 1] += converted_[2 * static_cast<size_t>(i) + 1] * g;
   }
   gain_ = target;
+}
+
+int64_t Channel::StartOffset(uint64_t deviceStart, int frames) {
+  const Channel* previous = after_.load(std::memory_order_acquire);
+  if (previous == nullptr) return -1;  // it went before it ended: never
+  const int64_t end = previous->finishedAt_.load(std::memory_order_acquire);
+  if (end < 0) return -1;
+  const int64_t offset = std::max<int64_t>(0, end - static_cast<int64_t>(deviceStart));
+  if (offset >= frames) return -1;
+  waiting_.store(false, std::memory_order_release);
+  return offset;
 }
 
 void Channel::NoteEnd(uint64_t deviceEnd) {

@@ -92,6 +92,11 @@ Channel* Library::Impl::ChannelOf(Handle h) const {
 }
 
 void Library::Impl::Retire(std::unique_ptr<Channel> channel) {
+  // A channel queued after this one never starts; it lets go of it while
+  // the audio thread may still look (retired channels live two more renders).
+  for (auto& [handle, s] : streams) {
+    if (s.channel != nullptr) s.channel->Forget(channel.get());
+  }
   channel->Interrupt();  // a network stream stops connecting now
   mixer->Remove(channel.get());
   retired.push_back({std::move(channel), mixer->Renders()});

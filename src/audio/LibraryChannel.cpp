@@ -38,6 +38,14 @@ bool Library::Play(Handle h) {
   return true;
 }
 
+bool Library::PlayAfter(Handle next, Handle previous) {
+  Channel* ch = impl_->ChannelOf(next);
+  const Channel* before = previous == kNoHandle ? nullptr : impl_->ChannelOf(previous);
+  if (ch == nullptr || (previous != kNoHandle && before == nullptr) || before == ch) return false;
+  ch->StartAfter(before);
+  return Play(next);
+}
+
 bool Library::Pause(Handle h) {
   Channel* ch = impl_->ChannelOf(h);
   if (ch == nullptr) return false;

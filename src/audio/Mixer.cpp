@@ -1,6 +1,7 @@
 #include "audio/Mixer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -46,10 +47,20 @@ void Mixer::Render(float* stereo, int frames) {
 
 void Mixer::RenderBlock(float* stereo, int frames) {
   std::memset(stereo, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
+  // A channel waiting for another's end goes last: it starts in the block
+  // where that one ends, right after its last frame.
+  std::array<Channel*, kMaxChannels> waiting{};
+  size_t waitingCount = 0;
   for (auto& slot : slots_) {
     Channel* ch = slot.load(std::memory_order_acquire);
-    if (ch != nullptr) ch->Render(stereo, frames, deviceFrames_);
+    if (ch == nullptr) continue;
+    if (ch->Waiting()) {
+      waiting[waitingCount++] = ch;
+    } else {
+      ch->Render(stereo, frames, deviceFrames_);
+    }
   }
+  for (size_t i = 0; i < waitingCount; ++i) waiting[i]->Render(stereo, frames, deviceFrames_);
   limiter_.Process(stereo, frames);
   deviceFrames_ += static_cast<uint64_t>(frames);
 }

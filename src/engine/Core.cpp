@@ -45,6 +45,7 @@ void TCore::SetProxy(bool on, const QString& address) {
 double TCore::CpuLoad() const { return library_ ? library_->CpuLoad() : 0.0; }
 
 void TCore::Shutdown() {
+  DropNext();
   Paths.clear();
   Titles.clear();
   Durations.clear();
@@ -58,6 +59,9 @@ void TCore::OpenEntry(int i) {
   if (!library_ || i < 0 || i >= Paths.size() || i >= Kinds.size()) return;
   for (const int32_t fx : EffectHandles) library_->RemoveEffect(Handle(), static_cast<audio::Library::FxHandle>(fx));
   library_->Free(Handle());
+  openedAhead_ = next_.handle != audio::kNoHandle && next_.index == i && next_.path == Paths[i];
+  if (openedAhead_) return TakePrepared();
+  DropNext();
   const QString& kind = Kinds[i];
   // Kinds 1 to 3 are files, one decoder serves them all; a stream connects
   // on its own thread, so this never waits on the network.
@@ -71,17 +75,19 @@ void TCore::OpenEntry(int i) {
 
 int TCore::BandGain(int k) const { return bandPositions_[static_cast<size_t>(k - 1)] - kEqZeroPosition; }
 
-void TCore::BuildEqChain() {
+void TCore::BuildEqChain() { BuildEqChain(Handle(), EqBandHandles); }
+
+void TCore::BuildEqChain(audio::Handle h, std::array<int32_t, kEqBands>& bands) {
   if (!library_) return;
   // All sixteen exist before any of them gets its parameters.
   for (int k = 1; k <= kEqBands; ++k) {
-    EqBandHandles[k - 1] = static_cast<int32_t>(library_->AddEffect(Handle(), dsp::EffectType::kParamEq, 1));
+    bands[k - 1] = static_cast<int32_t>(library_->AddEffect(h, dsp::EffectType::kParamEq, 1));
   }
   EqParams.bandwidth = kEqBandwidth;
   for (int k = 1; k <= kEqBands; ++k) {
     EqParams.gain = static_cast<float>(BandGain(k));
     EqParams.center = EqBandTable[k - 1].centre;
-    library_->SetEffectParameters(Handle(), static_cast<audio::Library::FxHandle>(EqBandHandles[k - 1]), EqParams);
+    library_->SetEffectParameters(h, static_cast<audio::Library::FxHandle>(bands[k - 1]), EqParams);
   }
 }
 
@@ -100,10 +106,14 @@ void TCore::SetBandGain(int k) {
   }
   EqParams.gain = static_cast<float>(BandGain(k));
   library_->SetEffectParameters(Handle(), fx, EqParams);
+  if (next_.handle != audio::kNoHandle) {
+    library_->SetEffectParameters(next_.handle, static_cast<audio::Library::FxHandle>(next_.eq[k - 1]), EqParams);
+  }
 }
 
 void TCore::SwitchEffect(Effect e, bool on) {
   if (!library_) return;
+  DropNext();  // made with the effects as they were
   const auto i = static_cast<size_t>(e);
   const bool wasPlaying = PlayState == kPlaying;
   if (wasPlaying) Pause();
@@ -126,6 +136,9 @@ void TCore::SendEffectRecord(Effect e) {
   if (!library_ || handle == -1) return;
   const auto fx = static_cast<audio::Library::FxHandle>(handle);
   library_->SetEffectParameters(Handle(), fx, Records.Of(e));
+  if (const int32_t ahead = next_.effects[static_cast<size_t>(e)]; next_.handle != audio::kNoHandle && ahead != -1) {
+    library_->SetEffectParameters(next_.handle, static_cast<audio::Library::FxHandle>(ahead), Records.Of(e));
+  }
 }
 
 TCore::MeasuredEntry TCore::MeasureEntry(const QString& path, bool exactLength) {
@@ -203,6 +216,7 @@ void TCore::ExchangeEntries(int a, int b) {
 void TCore::PreloadDecoders() { audio::PreloadCodecLibraries(); }
 
 void TCore::FreeChannel() {
+  DropNext();
   if (library_) library_->Free(Handle());
   Channel = 0;
   PlayState = kNothingLoaded;
@@ -210,6 +224,7 @@ void TCore::FreeChannel() {
 }
 
 void TCore::ForgetCurrent() {
+  DropNext();
   PlayState = kNothingLoaded;
   CurrentIndex = -1;
   emit TransportChanged(PlayState);
@@ -255,6 +270,9 @@ void TCore::Seek(double seconds) {
 void TCore::SetAttributes(quint8 volume, int32_t frequency) {
   if (PlayState == kNothingLoaded || !library_) return;
   library_->SetAttributes(Handle(), frequency, volume);
+  volume_ = volume;
+  frequency_ = frequency;
+  if (next_.handle != audio::kNoHandle) library_->SetAttributes(next_.handle, frequency, volume);
 }
 
 void TCore::Play() {

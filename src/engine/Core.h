@@ -88,8 +88,23 @@ class TCore : public QObject {
   // The audio processing's load, percent of one core (0 before Init).
   double CpuLoad() const;
 
-  // Replaces the open stream by a new one for entry i, created by its kind.
+  // Replaces the open stream by a new one for entry i, created by its kind;
+  // the one prepared ahead for it when there is one (OpenedAhead).
   void OpenEntry(int i);
+
+  // Gapless: the local entry i opened ahead, with the equalizer, the effects
+  // switched on and the attributes of the open stream, and queued to be
+  // heard from the output frame after the open stream's last. Only
+  // OpenEntry(i) takes it; a change of the effects drops it, and it is
+  // dropped when another entry opens. Nothing for a stream, or with
+  // nothing open.
+  void PrepareNext(int i);
+  void DropNext();
+  // The entry prepared ahead; -1 for none.
+  int PreparedIndex() const { return next_.handle != audio::kNoHandle ? next_.index : -1; }
+  // The last OpenEntry took the stream prepared ahead: it is already
+  // playing, with its equalizer and effects.
+  bool OpenedAhead() const { return openedAhead_; }
 
   // What AddEntry learns about a path before it changes anything.
   struct MeasuredEntry {
@@ -134,6 +149,7 @@ class TCore : public QObject {
 
   // Creates the sixteen bands on the channel and sends their gains.
   void BuildEqChain();
+  void BuildEqChain(audio::Handle h, std::array<int32_t, kEqBands>& bands);
   // Band k (1..16) at slider position 0..30 (15 is 0 dB), as the equalizer
   // window sets it: kept for the streams to come and sent to this one.
   void SetBandPosition(int k, int position);
@@ -181,6 +197,21 @@ class TCore : public QObject {
 
  private:
   int BandGain(int k) const;  // dB of band k from its kept position
+  // The stream prepared ahead takes the entry's channel and handles.
+  void TakePrepared();
+
+  struct Prepared {
+    int index = -1;
+    QString path;
+    audio::Handle handle = audio::kNoHandle;
+    std::array<int32_t, kEqBands> eq{};
+    std::array<int32_t, kEffectCount> effects{-1, -1, -1, -1, -1, -1, -1};
+  };
+  Prepared next_;
+  bool openedAhead_ = false;
+  // What SetAttributes sent last, for a stream prepared ahead; volume -1: nothing yet.
+  int volume_ = -1;
+  int32_t frequency_ = 0;
 
   QString appDir_;
   // Band slider positions, pushed by the equalizer window; all at 0 dB

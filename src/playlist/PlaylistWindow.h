@@ -255,6 +255,7 @@ class PlaylistWindow : public QWidget {
   void EntryEnded();
   void Advance(int i);  // the next entry of the round
   bool CurrentFailedToOpen() const;
+  void PrepareFollowing();
 
   AppState& state_;
   TCore& engine_;

@@ -108,8 +108,32 @@ void PlaylistWindow::Tick() {
   emit TimeDisplaysDue();
   // Whole seconds would end an entry up to half a second early: the end is
   // the channel's last sample.
-  if (engine_.PlayState == kPlaying && engine_.Ended()) EntryEnded();
+  if (engine_.PlayState == kPlaying && engine_.Ended()) {
+    EntryEnded();
+  } else {
+    PrepareFollowing();
+  }
   RefreshTimeText();
+}
+
+// In the last seconds of an entry, the one its end leads to is opened ahead
+// and queued after it, so it follows without a gap; kept in step with the
+// repeat mode, the list and the place.
+void PlaylistWindow::PrepareFollowing() {
+  constexpr int kAheadSeconds = 5;
+  const int count = entryList_->Count();
+  const int length = engine_.Length();  // 0 or less while a CD track has not opened
+  int next = -1;
+  if (engine_.PlayState == kPlaying && count > 0 && length > 0 && length - engine_.Position() <= kAheadSeconds &&
+      !engine_.FailedToOpen()) {
+    if (state_.RepeatMode == RepeatModes::Track) next = engine_.CurrentIndex;
+    if (state_.RepeatMode == RepeatModes::All) next = engine_.CurrentIndex + 1 > count - 1 ? 0 : engine_.CurrentIndex + 1;
+  }
+  if (next < 0) {
+    engine_.DropNext();
+  } else {
+    engine_.PrepareNext(next);
+  }
 }
 
 void PlaylistWindow::Advance(int i) {

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
+#include <QtEndian>
+#include <cmath>
 
 #include "PlaylistFixture.h"
 #include "app/CdShelf.h"
@@ -127,6 +129,53 @@ TEST_F(AudioCdTest, TracksPlayInOrderAndStayInThePlaylistWhileTheirImageIsThere)
   // Saved as they came; the entry of the image that was gone is not.
   EXPECT_EQ(QString::fromUtf8(ReadAll(home.file("Default.pld"))),
             QStringList({Track(1), Track(2), Track(3)}).join("\r\n") + "\r\n");
+}
+
+// The left channel of the float stereo WAV the wav: output writes.
+std::vector<float> CapturedLeft(const QString& fileName) {
+  const QByteArray bytes = ReadAll(fileName);
+  std::vector<float> left;
+  const qsizetype data = bytes.indexOf("data");
+  for (qsizetype at = data < 0 ? bytes.size() : data + 8; at + 8 <= bytes.size(); at += 8) {
+    left.push_back(qFromLittleEndian<float>(bytes.constData() + at));
+  }
+  return left;
+}
+
+// Round the disc with repeat-all on: each track follows the one before from
+// the very next frame, as the disc holds them, and round again.
+TEST_F(AudioCdTest, TracksFollowEachOtherWithoutAGap) {
+  const QString capture = home.file("capture.wav");
+  qputenv("ORVE_AUDIO_OUTPUT", ("wav:" + capture).toUtf8());
+  home.write("Default.pld", (QStringList({Track(1), Track(2), Track(3)}).join("\r\n") + "\r\n").toUtf8());
+  Start();
+  app.State().RepeatMode = RepeatModes::All;
+  QList<int> started;
+  QObject::connect(pls, &PlaylistWindow::StartEntryRequested, pls, [&] { started.append(pls->SelectedIndex()); });
+  StartRow(0);
+  ASSERT_TRUE(WaitUntil([&] { return started.size() >= 4; }, 60000));
+  EXPECT_EQ(started.mid(0, 4), QList<int>({0, 1, 2, 0}));
+  EXPECT_TRUE(engine->OpenedAhead());
+  End();
+
+  const std::vector<float> left = CapturedLeft(capture);
+  size_t first = 0;
+  while (first < left.size() && left[first] == 0.0f) ++first;
+  std::vector<float> expected;
+  for (const auto& t : tracks) {
+    for (size_t i = 0; i < t.size(); i += 2) expected.push_back(t[i] / 32768.0f);
+  }
+  ASSERT_GE(left.size(), first + expected.size());
+  // A gap is a run of frames of nothing; the tones never give two in a row.
+  size_t longestSilence = 0;
+  for (size_t i = first, run = 0; i < first + expected.size(); ++i) {
+    run = left[i] == 0.0f ? run + 1 : 0;
+    longestSilence = std::max(longestSilence, run);
+  }
+  EXPECT_LE(longestSilence, 1u);
+  float worst = 0.0f;
+  for (size_t i = 0; i < expected.size(); ++i) worst = std::max(worst, std::abs(left[first + i] - expected[i]));
+  EXPECT_LE(worst, 2.0f / 32768.0f);  // the samples of the disc, through the equalizer at 0 dB
 }
 
 // A track the disc does not have (the disc changed since it was added) says

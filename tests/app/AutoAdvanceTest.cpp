@@ -132,5 +132,47 @@ TEST_F(AutoAdvanceTest, EveryNewEntryGetsTheEffectsThatAreSwitchedOn) {
   EXPECT_EQ(volume, 40);
 }
 
+// The entry that follows is opened in the last seconds of the one before,
+// with the effects, the equalizer and the volume it will be heard with, and
+// taken as it is when the first ends; a change of the effects meanwhile
+// makes it anew.
+TEST_F(AutoAdvanceTest, TheEntryOpenedAheadHasTheEffectsEqualizerAndVolume) {
+  Start();
+  Add({home.write("a.wav", SineWav(4, 440)), home.write("b.wav", SineWav(1.5, 880))});
+  app.State().RepeatMode = RepeatModes::All;
+  eqUi().Switch(Effect::Echo)->setValue(1);
+  eqUi().volumeSlider->setValue(40);
+  Record();
+  StartRow(0);
+  ASSERT_TRUE(WaitUntil([&] { return engine->PreparedIndex() == 1; }, 10000));  // 4 s: ahead at once
+  eqUi().Switch(Effect::Chorus)->setValue(1);
+  EXPECT_EQ(engine->PreparedIndex(), -1);  // made with the effects as they were
+  ASSERT_TRUE(WaitUntil([&] { return engine->PreparedIndex() == 1; }, 10000));
+  WaitStarts(2);
+  EXPECT_TRUE(engine->OpenedAhead());
+  audio::Library& library = *engine->Library();
+  dsp::EffectParams params;
+  for (int i = 0; i < kEffectCount; ++i) {
+    const bool on = i == int(Effect::Echo) || i == int(Effect::Chorus);
+    const int32_t fx = engine->EffectHandles[size_t(i)];
+    EXPECT_EQ(fx != -1, on) << i;
+    if (on) {
+      EXPECT_TRUE(library.GetEffectParameters(engine->Handle(), static_cast<audio::Library::FxHandle>(fx), params)) << i;
+    }
+  }
+  for (const int32_t band : engine->EqBandHandles) {
+    EXPECT_TRUE(library.GetEffectParameters(engine->Handle(), static_cast<audio::Library::FxHandle>(band), params));
+  }
+  int frequency = -1, volume = -1;
+  ASSERT_TRUE(library.GetAttributes(engine->Handle(), frequency, volume));
+  EXPECT_EQ(volume, 40);
+  // Repeat off: nothing is opened ahead, the list stops at the end.
+  QTest::mouseClick(mainUi().repeatButton, Qt::LeftButton);
+  QTest::mouseClick(mainUi().repeatButton, Qt::LeftButton);
+  ASSERT_EQ(app.State().RepeatMode, RepeatModes::Off);
+  EXPECT_EQ_SOON(engine->PreparedIndex(), -1, 10000);
+  EXPECT_EQ_SOON(engine->PlayState, kStopped, 10000);
+}
+
 }  // namespace
 }  // namespace orve::test

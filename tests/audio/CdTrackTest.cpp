@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "AudioTestSupport.h"
 #include "audio/CdDisc.h"
@@ -198,6 +199,52 @@ TEST_F(CdPlayback, TracksPlayInOrderWithTheirPitches) {
     EXPECT_NEAR(Pitch(heard, start, Frames(n)), kTones[n - 1].hz, kTones[n - 1].hz * 0.01) << n;
     start += Frames(n);
   }
+}
+
+// Queued one after another, the tracks are heard as the disc holds them:
+// not a frame missing or put in between.
+TEST_F(CdPlayback, TracksQueuedOneAfterAnotherAreHeardWithoutAGap) {
+  {
+    Library lib(OutputChoice::Parse(("wav:" + Capture()).c_str()));
+    const Handle one = lib.OpenFile(Track(1));
+    const Handle two = lib.OpenFile(Track(2));
+    const Handle three = lib.OpenFile(Track(3));
+    ASSERT_TRUE(lib.Play(one));
+    ASSERT_TRUE(lib.PlayAfter(two, one));
+    ASSERT_TRUE(lib.PlayAfter(three, two));
+    EXPECT_FALSE(lib.PlayAfter(three, three));
+    ASSERT_TRUE(WaitFor([&] { return lib.IsActive(three) == ActiveState::kStopped; }));
+    EXPECT_EQ(lib.Position(three), lib.Length(three));
+  }
+  const std::vector<float> heard = Rounded(ReadCapture(Capture()).samples);
+  int64_t first = 0;
+  while (2 * first < static_cast<int64_t>(heard.size()) && heard[2 * first] == 0.0f) ++first;
+  std::vector<float> expected;
+  for (int n = 1; n <= 3; ++n) {
+    const std::vector<float> r = Reference(n);
+    expected.insert(expected.end(), r.begin(), r.end());
+  }
+  const auto frames = static_cast<int64_t>(expected.size() / 2);
+  ASSERT_GE(static_cast<int64_t>(heard.size() / 2) - first, frames);
+  EXPECT_LE(MaxDifference(heard, first, expected, 0, frames), kLsb);
+}
+
+// A track queued after one that goes away first never sounds; started
+// without waiting, it plays at once.
+TEST_F(CdPlayback, ATrackQueuedAfterOneFreedWaitsUntilStartedAlone) {
+  Library lib(OutputChoice::Parse("null"));
+  const Handle one = lib.OpenFile(Track(1));
+  const Handle two = lib.OpenFile(Track(2));
+  ASSERT_TRUE(lib.Play(one));
+  ASSERT_TRUE(lib.PlayAfter(two, one));
+  ASSERT_TRUE(WaitFor([&] { return lib.Position(one) > 0; }));
+  lib.Free(one);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(lib.Position(two), 0);
+  EXPECT_EQ(lib.IsActive(two), ActiveState::kPlaying);
+  ASSERT_TRUE(lib.PlayAfter(two, kNoHandle));
+  EXPECT_TRUE(WaitFor([&] { return lib.Position(two) > 0; }));
+  EXPECT_FALSE(lib.PlayAfter(two, one));  // gone
 }
 
 TEST_F(CdPlayback, PlayingFromASeekStartsAtThatSample) {
