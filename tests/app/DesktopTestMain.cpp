@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
     if (xvfb > 0) {
       setenv("DISPLAY", display.c_str(), 1);
       openbox = Spawn({"openbox", "--sm-disable"});
-      for (int i = 0; i < 100 && !WindowManagerUp(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      // Up to 20 s: on a loaded machine openbox can take seconds, and a test
+      // that skips for want of it tests nothing.
+      for (int i = 0; i < 400 && !WindowManagerUp(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
       if (WindowManagerUp()) {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         setenv("ORVE_TEST_DESKTOP", "1", 1);
