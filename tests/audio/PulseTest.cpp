@@ -3,6 +3,8 @@
 // test script has started the server (ORVE_TEST_PULSE=1).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -85,13 +87,20 @@ TEST(RealSoundServer, PlaysAToneThroughTheDefaultDevice) {
   }
   const double seconds = static_cast<double>(last - first) / 2 / 44100;
   ASSERT_GT(seconds, 1.5) << "the tone was not recorded";
-  int crossings = 0;
+  std::vector<size_t> crossings;  // frames of the left channel's zero crossings
   double energy = 0;
   for (size_t i = first + 2; i <= last; i += 2) {
-    if ((pcm[i - 2] < 0) != (pcm[i] < 0)) ++crossings;
+    if ((pcm[i - 2] < 0) != (pcm[i] < 0)) crossings.push_back(i / 2);
     energy += static_cast<double>(pcm[i]) * pcm[i];
   }
-  EXPECT_NEAR(crossings / 2.0 / seconds, 1000.0, 10.0);
+  // The pitch from the median span of ten periods: an underrun of a loaded
+  // machine (a short gap in the recording) spoils only the spans it falls in.
+  constexpr size_t kSpan = 20;  // crossings in ten periods
+  ASSERT_GT(crossings.size(), kSpan * 10);
+  std::vector<size_t> spans;
+  for (size_t i = 0; i + kSpan < crossings.size(); ++i) spans.push_back(crossings[i + kSpan] - crossings[i]);
+  std::nth_element(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(spans.size() / 2), spans.end());
+  EXPECT_NEAR(10.0 * 44100 / static_cast<double>(spans[spans.size() / 2]), 1000.0, 10.0);
   const double rms = std::sqrt(energy / ((last - first) / 2.0)) / 32768.0;
   EXPECT_NEAR(rms, 0.5 / std::sqrt(2.0), 0.05);
 }
