@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
   pid_t openbox = -1;
   if (!listing && Installed("Xvfb") && Installed("openbox") && Installed("xdotool")) {
     std::string display;
-    xvfb = StartXvfb(display);
+    // Test processes start their servers at once: one may lose the race for
+    // a display number and end, so it tries again.
+    for (int attempt = 0; attempt < 3 && xvfb <= 0; ++attempt) xvfb = StartXvfb(display);
     if (xvfb > 0) {
       setenv("DISPLAY", display.c_str(), 1);
       openbox = Spawn({"openbox", "--sm-disable"});
