@@ -102,6 +102,14 @@ bool CdShelf::IsDiscImage(const QString& path) {
   return false;
 }
 
+// A reading thread's result, to the shelf on the UI thread if it is still there.
+template <typename Take>
+void CdShelf::Deliver(Shared& shared, Take take) {
+  const std::lock_guard lock(shared.mutex);
+  if (shared.receiver == nullptr) return;
+  QMetaObject::invokeMethod(shared.receiver, [receiver = shared.receiver, take] { take(receiver); }, Qt::QueuedConnection);
+}
+
 void CdShelf::RefreshDrives() {
   if (readingDrives_) return;
   readingDrives_ = true;
@@ -113,10 +121,7 @@ void CdShelf::RefreshDrives() {
       drives.push_back({QFile::decodeName(device.c_str()), OnlyPathable(contents.audioTracks),
                         ProblemText(contents.problem)});
     }
-    const std::lock_guard lock(shared->mutex);
-    if (shared->receiver == nullptr) return;
-    QMetaObject::invokeMethod(shared->receiver, [receiver = shared->receiver, drives] { receiver->TakeDrives(drives); },
-                              Qt::QueuedConnection);
+    Deliver(*shared, [drives](CdShelf* shelf) { shelf->TakeDrives(drives); });
   }).detach();
 }
 
@@ -124,10 +129,7 @@ void CdShelf::OpenImage(const QString& image) {
   std::thread([shared = shared_, image] {
     const audio::CdContents contents = audio::ReadCdContents(QFile::encodeName(image).toStdString());
     const Disc disc{image, OnlyPathable(contents.audioTracks), ProblemText(contents.problem)};
-    const std::lock_guard lock(shared->mutex);
-    if (shared->receiver == nullptr) return;
-    QMetaObject::invokeMethod(shared->receiver, [receiver = shared->receiver, disc] { receiver->TakeImage(disc); },
-                              Qt::QueuedConnection);
+    Deliver(*shared, [disc](CdShelf* shelf) { shelf->TakeImage(disc); });
   }).detach();
 }
 
@@ -145,7 +147,6 @@ void CdShelf::TakeDrives(const std::vector<Disc>& drives) {
       QDir(place + QLatin1Char('/') + name).removeRecursively();
     }
   }
-  emit DrivesRead();
 }
 
 void CdShelf::TakeImage(const Disc& image) {

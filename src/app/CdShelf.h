@@ -33,12 +33,13 @@ class CdShelf : public QObject {
   QString TrackOf(const QString& chosen) const;
 
  signals:
-  void DrivesRead();
   void ImageOpened(const QString& folder);
   void ImageFailed(const QString& image, const QString& reason);
 
  private:
   struct Shared;
+  template <typename Take>
+  static void Deliver(Shared& shared, Take take);
   struct Disc {
     QString path;             // the device or image
     std::vector<int> tracks;  // its audio tracks
