@@ -42,6 +42,11 @@ void QuietLibcdio() {
 
 }  // namespace
 
+std::mutex& LibcdioOpening() {
+  static std::mutex opening;
+  return opening;
+}
+
 std::string CdTrackNumber(int track) {
   char name[12];  // any int fits
   std::snprintf(name, sizeof name, "%02d", track);
@@ -71,7 +76,11 @@ CdIo_t* OpenCdDisc(const std::string& disc, std::string& error, CdProblem* probl
     why = CdProblem::kNotADisc;
     return nullptr;
   }
-  CdIo_t* cdio = cdio_open(disc.c_str(), driver);
+  CdIo_t* cdio = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(LibcdioOpening());
+    cdio = cdio_open(disc.c_str(), driver);
+  }
   if (cdio == nullptr) {
     // libcdio reads a cue sheet's BIN by the sheet's own name (album.cue, album.bin).
     error = disc + (driver == DRIVER_DEVICE ? ": the CD drive does not open"
@@ -84,7 +93,11 @@ CdIo_t* OpenCdDisc(const std::string& disc, std::string& error, CdProblem* probl
 std::vector<std::string> CdDrives() {
   QuietLibcdio();
   std::vector<std::string> drives;
-  char** list = cdio_get_devices(DRIVER_DEVICE);
+  char** list = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(LibcdioOpening());
+    list = cdio_get_devices(DRIVER_DEVICE);
+  }
   for (char** d = list; d != nullptr && *d != nullptr; ++d) {
     struct stat st {};
     // Only block devices: libcdio's list may hold names of drives that are gone.

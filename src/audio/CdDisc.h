@@ -4,6 +4,7 @@
 // table of contents can take seconds while the disc spins up, so both are
 // meant for a worker thread.
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ CdContents ReadCdContents(const std::string& disc);
 // (.cue, .bin, .toc, .nrg). Nullptr for anything else, or when it does not
 // open; `error` (and `problem`) then say why. cdio_destroy frees it.
 CdIo_t* OpenCdDisc(const std::string& disc, std::string& error, CdProblem* problem = nullptr);
+
+// Held while libcdio opens a disc or a drive's audio: it sets itself up on
+// first use and parses cue sheets with strtok, neither safe on two threads
+// at once (three tracks of one image opened together misread their sheet).
+std::mutex& LibcdioOpening();
 
 // "NN" of a track's number, as track paths and messages write it.
 std::string CdTrackNumber(int track);

@@ -77,6 +77,7 @@ bool CdTrack::FindTrack(const std::string& path, int track, std::string& error) 
 }
 
 bool CdTrack::OpenParanoia(const std::string& path, std::string& error) {
+  const std::lock_guard<std::mutex> lock(LibcdioOpening());
   drive_ = cdio_cddap_identify_cdio(cdio_, CDDA_MESSAGE_FORGETIT, nullptr);
   if (drive_ == nullptr) {
     error = path + ": the disc cannot be read as audio";

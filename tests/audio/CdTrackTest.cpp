@@ -6,11 +6,13 @@
 // track exported to WAV.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "AudioTestSupport.h"
 #include "audio/CdDisc.h"
@@ -124,6 +126,27 @@ TEST_F(CdImage, EveryTrackHasItsExactLengthAndNoTags) {
     EXPECT_EQ(lib.GetTags(h).title, "");
     lib.Free(h);
   }
+}
+
+// Tracks queued together open on their channels' threads at once, beside
+// the open dialog reading the disc: each must read the sheet whole.
+TEST_F(CdImage, TracksOpenedOnManyThreadsAtOnceEachOpenWhole) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 40;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kRounds; ++i) {
+        const int n = 1 + (t + i) % 3;
+        const FileMeasure m = MeasureFile(Track(n));
+        if (!m.opened || m.seconds != static_cast<double>(Frames(n)) / kRate) ++failures;
+        if (ReadCdContents(Cue()).audioTracks != std::vector<int>{1, 2, 3}) ++failures;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(failures.load(), 0);
 }
 
 TEST_F(CdImage, DecodingATrackGivesTheImagesSamples) {
