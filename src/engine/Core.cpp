@@ -159,7 +159,7 @@ TCore::MeasuredEntry TCore::MeasureEntry(const QString& path, bool exactLength) 
 bool TCore::AppendEntry(const MeasuredEntry& m) {
   if (m.kind.isEmpty()) return false;
   const bool stream = m.kind == QLatin1String(kKindStream);
-  Kinds.append(m.kind);
+  Kinds.append(SharedKind(m.kind));
   Durations.append(QString::number(m.seconds));
   TotalSeconds = static_cast<int32_t>(std::min<int64_t>(int64_t{TotalSeconds} + m.seconds, INT32_MAX));
   if (!m.artist.isEmpty() || !m.title.isEmpty()) {

@@ -23,6 +23,20 @@ TEST(EntryKind, ByPrefixThenExtension) {
   for (const auto& c : cases) EXPECT_EQ(EntryKindOf(QString::fromUtf8(c.path)), QString::fromUtf8(c.kind)) << c.path;
 }
 
+// A long list holds one text per kind: whatever made a kind (a path, the
+// measure cache), the kept string is the same one.
+TEST(EntryKind, AKindIsOneSharedText) {
+  for (const char* code : {"1", "2", "3", "4"}) {
+    const QString fromCache = QString::fromLatin1(code);
+    const QString shared = SharedKind(fromCache);
+    EXPECT_EQ(shared, fromCache);
+    EXPECT_EQ(shared.constData(), SharedKind(QString::fromLatin1(code)).constData()) << code;
+  }
+  EXPECT_EQ(EntryKindOf(QStringLiteral("/m/a.mp3")).constData(), SharedKind(QStringLiteral("1")).constData());
+  EXPECT_EQ(SharedKind(QStringLiteral("7")), QStringLiteral("7"));
+  EXPECT_TRUE(SharedKind(QString()).isEmpty());
+}
+
 TEST(StreamTitle, Cut) {
   struct Case {
     const char* metadata;
