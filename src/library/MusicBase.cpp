@@ -54,18 +54,31 @@ QString Escaped(QChar c) {
   return QStringLiteral("%u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
 }
 
+// Whether the character at `i` is written as an escape.
+bool NeedsEscape(const QString& text, qsizetype i, Place place) {
+  const QChar c = text[i];
+  const bool edge = i == 0 || i == text.size() - 1;
+  return (c == u'%' && EscapeAt(text, i + 1)) || c == u'\r' || c == u'\n' || c == QChar(0) || IsLoneSurrogate(text, i) ||
+         (edge && c.isSpace()) || (place == Place::Key && c == u'=') ||
+         (place == Place::Key && i == 0 && (c == u';' || c == u'['));
+}
+
 }  // namespace
 
 QString Stored(const QString& text, Place place) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    const bool edge = i == 0 || i == text.size() - 1;
-    const bool escape = (c == u'%' && EscapeAt(text, i + 1)) || c == u'\r' || c == u'\n' || c == QChar(0) ||
-                        IsLoneSurrogate(text, i) || (edge && c.isSpace()) || (place == Place::Key && c == u'=') ||
-                        (place == Place::Key && i == 0 && (c == u';' || c == u'['));
-    out += escape ? Escaped(c) : QString(c);
+  qsizetype first = 0;
+  while (first < text.size() && !NeedsEscape(text, first, place)) ++first;
+  // Most names need nothing: the text itself is kept, shared, not copied
+  // character by character (every entry's artist and title pass here).
+  if (first == text.size()) return text;
+  QString out = text.left(first);
+  out.reserve(text.size() + 8);
+  for (qsizetype i = first; i < text.size(); ++i) {
+    if (NeedsEscape(text, i, place)) {
+      out += Escaped(text[i]);
+    } else {
+      out += text[i];
+    }
   }
   return out;
 }
