@@ -118,14 +118,15 @@ void MainWindow::DrawVisualisation() {
       DrawWave(painter, mode, wave_.data(), Colours());
     }
   }
-  visualisationSurface_->update();
+  visualisationSurface_->ShowChanges();
 }
 
 void MainWindow::AnimateIdle() {
   if (state_.Engine->PlayState == kPlaying || !DisplayShown()) return;
   QPainter painter(&visualisationSurface_->Canvas());
   IdleAnimationTick(painter, state_.LogoTick, QTime::currentTime(), Colours());
-  visualisationSurface_->update();
+  painter.end();
+  visualisationSurface_->ShowChanges();
 }
 
 void MainWindow::BlinkNearTheEnd() {

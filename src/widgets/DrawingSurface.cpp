@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cstring>
 
 namespace orve {
 
@@ -26,6 +28,51 @@ QImage& DrawingSurface::Canvas() {
 void DrawingSurface::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(QPoint(0, 0), Canvas());
+}
+
+QRect DrawingSurface::ChangedRect(const QImage& now, const QImage& before) {
+  if (now.size() != before.size() || now.format() != before.format() || now.depth() != 32) return now.rect();
+  const int width = now.width();
+  const size_t rowBytes = static_cast<size_t>(width) * sizeof(quint32);
+  int top = -1;
+  int bottom = -1;
+  int left = width;
+  int right = -1;
+  for (int y = 0; y < now.height(); ++y) {
+    const auto* a = reinterpret_cast<const quint32*>(now.constScanLine(y));
+    const auto* b = reinterpret_cast<const quint32*>(before.constScanLine(y));
+    if (std::memcmp(a, b, rowBytes) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int x = 0;
+    while (a[x] == b[x]) ++x;
+    left = std::min(left, x);
+    x = width - 1;
+    while (a[x] == b[x]) --x;
+    right = std::max(right, x);
+  }
+  if (top < 0) return {};
+  return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void DrawingSurface::ShowChanges() {
+  const QImage& canvas = Canvas();
+  const QRect changed = ChangedRect(canvas, shown_);
+  if (changed.isEmpty()) return;
+  if (shown_.size() != canvas.size() || shown_.format() != canvas.format()) {
+    shown_ = QImage(canvas.size(), canvas.format());
+  }
+  // Copied row by row: assigning the canvas would share its pixels, and the
+  // next drawing would then copy the whole canvas before touching it.
+  const size_t bytes = static_cast<size_t>(changed.width()) * sizeof(quint32);
+  for (int y = changed.top(); y <= changed.bottom(); ++y) {
+    std::memcpy(reinterpret_cast<quint32*>(shown_.scanLine(y)) + changed.left(),
+                reinterpret_cast<const quint32*>(canvas.constScanLine(y)) + changed.left(), bytes);
+  }
+  if (!isVisible()) return;
+  // In device pixels on the canvas; the widget repaints in design pixels.
+  const qreal ratio = canvas.devicePixelRatio();
+  repaint(QRectF(QPointF(changed.topLeft()) / ratio, QSizeF(changed.size()) / ratio).toAlignedRect());
 }
 
 void DrawingSurface::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -3,6 +3,11 @@
 // drawing goes to a canvas in design pixels (crisp at any screen scale, the
 // canvas holding device pixels), and the widget shows the canvas. What is
 // not drawn over stays, so a picture can be built up over many ticks.
+//
+// A surface redrawn many times a second shows its canvas with
+// ShowChanges(): at once, and only the rectangle whose pixels changed since
+// the last time, so that the unchanged rest is neither painted nor sent to
+// the display server again.
 
 #include <QImage>
 #include <QWidget>
@@ -17,8 +22,14 @@ class DrawingSurface : public QWidget {
   explicit DrawingSurface(QWidget* parent = nullptr);
 
   // The canvas, of the widget's size in design pixels; a painter on it
-  // draws in design pixels. Call update() after drawing.
+  // draws in design pixels. Call update() or ShowChanges() after drawing.
   QImage& Canvas();
+  // Repaints now what changed on the canvas since the last call (nothing,
+  // when nothing did), if the widget is visible.
+  void ShowChanges();
+  // The rectangle, in the canvas's pixels, inside which `now` differs from
+  // `before` (two images of one size and format); empty when they are equal.
+  static QRect ChangedRect(const QImage& now, const QImage& before);
 
  signals:
   void doubleClicked();
@@ -29,6 +40,7 @@ class DrawingSurface : public QWidget {
 
  private:
   QImage canvas_;
+  QImage shown_;  // a copy of the canvas as ShowChanges() last showed it
 };
 
 }  // namespace orve

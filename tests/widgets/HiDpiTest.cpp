@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "widgets/DrawingSurface.h"
@@ -73,6 +74,41 @@ TEST(HiDpiTest, TheDrawingSurfaceIsCrisp) {
   ASSERT_EQ(rows.size(), 2);
   EXPECT_EQ(rows[1], rows[0] + 1);
   EXPECT_NEAR(rows[0], 50, 1);
+}
+
+// A change is found in device pixels and repainted as the design pixels
+// that cover it: a short line, not the whole surface.
+TEST(HiDpiTest, TheDrawingSurfaceRepaintsTheDesignPixelsOfAChange) {
+  DrawingSurface surface;
+  surface.resize(216, 53);
+  {
+    QPainter p(&surface.Canvas());
+    p.fillRect(QRect(0, 0, 216, 53), Qt::black);
+  }
+  surface.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+  surface.ShowChanges();
+  QCoreApplication::processEvents();
+
+  struct Recorder : QObject {
+    QList<QRect> painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted << static_cast<QPaintEvent*>(event)->rect();
+      return false;
+    }
+  } recorder;
+  surface.installEventFilter(&recorder);
+  {
+    QPainter p(&surface.Canvas());
+    p.setPen(Qt::cyan);
+    p.drawLine(10, 25, 20, 25);
+  }
+  surface.ShowChanges();
+  // The line's device pixels sit half a design pixel off the grid, so the
+  // design pixels around them are repainted too, and no more.
+  ASSERT_EQ(recorder.painted.size(), 1);
+  EXPECT_TRUE(recorder.painted[0].contains(QRect(10, 25, 11, 1))) << recorder.painted[0].x();
+  EXPECT_TRUE(QRect(9, 24, 13, 3).contains(recorder.painted[0])) << recorder.painted[0].y();
 }
 
 TEST(HiDpiTest, ASquareButtonEdgeIsTwoSolidDevicePixels) {
