@@ -9,12 +9,15 @@
 // in each mode is saved there (display-mode-N.png); run it under Xvfb with
 // QT_QPA_PLATFORM=xcb for what a desktop shows.
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
@@ -86,12 +89,90 @@ double TickMillis(const orve::TCore& engine, int mode, QImage& canvas) {
   return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
+// A column moving over black: every frame differs from the last.
+void PaintFrame(QPainter& painter, int frame) {
+  painter.fillRect(0, 0, orve::kSurfaceWidth, orve::kSurfaceHeight, Qt::black);
+  painter.fillRect(frame % orve::kSurfaceWidth, 0, 1, orve::kSurfaceHeight, Qt::cyan);
+}
+
+class BareWidget : public QWidget {
+ public:
+  int frame = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    PaintFrame(painter, frame);
+  }
+};
+
+// The median CPU of `frames` running over that of the idle process, in
+// percent of one core, alternating as the modes do.
+template <typename Frame>
+double FloorPercent(Frame frame) {
+  std::vector<double> running, idle;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, frame);
+  for (int round = 0; round < kRounds; ++round) {
+    timer.start(30);
+    running.push_back(CpuPercent(kMeasureSeconds));
+    timer.stop();
+    idle.push_back(CpuPercent(kMeasureSeconds));
+  }
+  return Median(running) - Median(idle);
+}
+
+bool PrintToolkitFloor() {
+  QWidget top;
+  top.resize(orve::kSurfaceWidth + 60, orve::kSurfaceHeight + 60);
+  auto* bare = new BareWidget;
+  bare->setParent(&top);
+  bare->setAttribute(Qt::WA_OpaquePaintEvent);
+  bare->setGeometry(30, 30, orve::kSurfaceWidth, orve::kSurfaceHeight);
+  top.show();
+  if (!QTest::qWaitForWindowExposed(&top)) return false;
+  const double widget = FloorPercent([bare] {
+    ++bare->frame;
+    bare->repaint();
+  });
+  top.hide();
+
+  QWindow window;
+  window.setSurfaceType(QSurface::RasterSurface);
+  window.resize(orve::kSurfaceWidth, orve::kSurfaceHeight);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  QBackingStore store(&window);
+  store.resize(window.size());
+  int frame = 0;
+  const double bareWindow = FloorPercent([&] {
+    const QRect all(QPoint(0, 0), window.size());
+    store.beginPaint(all);
+    {
+      QPainter painter(store.paintDevice());
+      PaintFrame(painter, ++frame);
+    }
+    store.endPaint();
+    store.flush(all);
+  });
+  window.hide();
+  std::printf("the toolkit alone, %dx%d repainted every 30 ms, over the idle process: a bare widget +%.2f %%, "
+              "a bare window with its own backing store +%.2f %%\n",
+              orve::kSurfaceWidth, orve::kSurfaceHeight, widget, bareWindow);
+  std::fflush(stdout);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QTemporaryDir home;
   orve::bench::PrepareWholePlayer(home);
   orve::Application app(argc, argv);
+  if (!PrintToolkitFloor()) {
+    std::fprintf(stderr, "the comparison windows were never shown\n");
+    return 1;
+  }
   const QString shots = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   const QString music = home.filePath("music.mp3");
   if (!MakeMusic(music)) {
@@ -106,7 +187,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the music does not play\n");
     return 1;
   }
-  std::printf("mode | CPU shown | CPU hidden | ratio | tick median | tick worst\n");
+  std::printf("mode | CPU shown | CPU hidden | ratio | shown over hidden | tick median | tick worst\n");
   for (int mode = 0; mode < orve::kVisModes; ++mode) {
     app.State().VisMode = static_cast<quint8>(mode);
     std::vector<double> shownRounds, hiddenRounds;
@@ -128,8 +209,8 @@ int main(int argc, char** argv) {
     std::vector<double> ticks;
     for (int i = 0; i < 300; ++i) ticks.push_back(TickMillis(engine, mode, canvas));
     std::sort(ticks.begin(), ticks.end());
-    std::printf("%4d | %8.2f %% | %9.2f %% | %5.2f | %8.3f ms | %7.3f ms\n", mode, shown, hidden, shown / hidden,
-                ticks[ticks.size() / 2], ticks.back());
+    std::printf("%4d | %8.2f %% | %9.2f %% | %5.2f | %+16.2f %% | %8.3f ms | %7.3f ms\n", mode, shown, hidden,
+                shown / hidden, shown - hidden, ticks[ticks.size() / 2], ticks.back());
     std::fflush(stdout);
   }
   if (!shots.isEmpty()) {
