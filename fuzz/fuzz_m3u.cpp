@@ -1,8 +1,9 @@
 // Any bytes as an M3U file, and as Default.pld, the way the playlist reads
 // them: lines of file names kept byte for byte (written back, they read the
 // same); the files of an M3U list are existing files its lines name; the
-// streams of Default.pld are its "HTTP" lines; and a list of the files
-// found, saved as M3U, loads as the same files.
+// streams of Default.pld are its "HTTP" lines and its other lines are left
+// for the adder to look up; and a list of the files found, saved as M3U,
+// loads as the same files.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,13 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(orve::M3uPaths(orve::ReadPathLines(written)) == paths);
   }
 
-  // Each line gives at most a stream and a file, in line order.
+  // Each line gives at most a stream and a file, in line order: a station
+  // line its stream (and a file it names), any other line a stored item,
+  // whose file the adder's workers look for.
   qsizetype line = 0;
   for (const orve::EntryAdder::Item& item : orve::DefaultPlaylistItems(lines)) {
-    if (item.stream) {
+    if (item.stream || item.stored) {
       while (line < lines.size() && lines[line] != item.path) ++line;
-      Check(line < lines.size() && item.path.startsWith(QLatin1String("http"), Qt::CaseInsensitive));
-    } else {
+      Check(line < lines.size());
+      Check(item.stream == item.path.startsWith(QLatin1String("http"), Qt::CaseInsensitive));
+    }
+    if (item.stored) {
+      const QString found = orve::ExistingFile(item.path);
+      Check(found.isEmpty() || orve::IsRegularFile(found) || found == item.path);
+    } else if (!item.stream) {
       Check(orve::IsRegularFile(item.path));
     }
   }

@@ -33,6 +33,8 @@
 #include <malloc.h>
 #endif
 
+#include "playlist/PlaylistFiles.h"
+
 namespace orve {
 namespace {
 
@@ -182,19 +184,21 @@ void EntryAdder::Work(const std::shared_ptr<Shared>& shared) {
     TCore::MeasuredEntry entry;
     FileStamp stamp;
     bool fresh = false;
-    if (!item.stream) {
+    // A stored line that names no file is left unmeasured: with no kind, it is skipped.
+    const QString path = item.stream ? QString() : item.stored ? ExistingFile(item.path) : item.path;
+    if (!path.isEmpty()) {
       // Stamped before measuring: a file that changes meanwhile is measured again next time.
-      stamp = StampOf(item.path);
+      stamp = StampOf(path);
       if (!readerTried && q.cache != nullptr) {
         readerTried = true;
         reader = q.cache->NewReader();
       }
       const std::optional<MeasureCache::Measure> cached =
-          reader != nullptr && stamp.size >= 0 ? reader->Find(item.path) : std::nullopt;
+          reader != nullptr && stamp.size >= 0 ? reader->Find(path) : std::nullopt;
       if (cached && cached->stamp == stamp) {
         entry = cached->entry;
       } else {
-        entry = q.measure(item.path);
+        entry = q.measure(path);
         fresh = stamp.size >= 0;
       }
     }

@@ -31,9 +31,13 @@ class EntryAdder : public QObject {
   Q_OBJECT
  public:
   // stream: appended as AddStreamEntry(path, path), never measured.
+  // stored: a line of a stored playlist, checked by the worker (off the UI
+  // thread) with ExistingFile: skipped when it names no file, measured as
+  // the file it names.
   struct Item {
     QString path;
     bool stream = false;
+    bool stored = false;
   };
 
   // `appended` runs right after each entry reached the engine's lists (the

@@ -14,9 +14,12 @@ bool IsCdTrackOfPresentDisc(const QString& line) {
   return audio::IsCdTrackOfPresentDisc(EncodeFileName(line).toStdString());
 }
 
-// The file a line names: its bytes as they stand, or, for a line of an
-// older Windows-1251 file, the same text read as Windows-1251. Empty when
-// neither exists.
+bool StartsWithHttp(const QString& line) {
+  return line.left(4).compare(QLatin1String("HTTP"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
 QString ExistingFile(const QString& line) {
   if (IsRegularFile(line) || IsCdTrackOfPresentDisc(line)) return line;
   if (QtCanName(line)) return {};
@@ -24,16 +27,17 @@ QString ExistingFile(const QString& line) {
   return IsRegularFile(legacy) ? legacy : QString();
 }
 
-bool StartsWithHttp(const QString& line) {
-  return line.left(4).compare(QLatin1String("HTTP"), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
 QList<EntryAdder::Item> DefaultPlaylistItems(const QStringList& lines) {
   QList<EntryAdder::Item> items;
+  items.reserve(lines.size());
   for (const QString& line : lines) {
-    if (StartsWithHttp(line)) items.append({line, true});
+    if (!StartsWithHttp(line)) {
+      items.append({line, false, true});
+      continue;
+    }
+    // Few lines are stations: their file test stays here, so each line is
+    // one pending item until it is in (the playlist file keeps those).
+    items.append({line, true});
     if (const QString file = ExistingFile(line); !file.isEmpty()) items.append({file, false});
   }
   return items;

@@ -15,8 +15,16 @@ inline constexpr char kDefaultPlaylistName[] = "Default.pld";
 
 // What Default.pld lines add, in order: an "HTTP" line is a stream entry
 // titled with its address; independently, a line naming an existing file
-// is a file entry. Other lines are dropped.
+// is a file entry. Other lines are dropped. Whether the file of a line
+// that is not a station exists is left to the adder's workers (a stored
+// item): a long list on a slow disk would otherwise hold the window while
+// every name is looked up.
 QList<EntryAdder::Item> DefaultPlaylistItems(const QStringList& lines);
+
+// The file a stored line names: its bytes as they stand (or a CD track
+// while its disc is there), or, for a line of an older Windows-1251 file,
+// the same text read as Windows-1251. Empty when neither exists.
+QString ExistingFile(const QString& line);
 
 // The files of M3U lines: a line that is not empty, does not start with
 // "#EX" (letter case as written) and names an existing file. Relative

@@ -5,8 +5,10 @@
 #include <QFile>
 
 #include "engine/Core.h"
+#include "settings/FileNames.h"
 #include "settings/LineFile.h"
 #include "support/TempDir.h"
+#include "support/Wait.h"
 
 namespace orve {
 namespace {
@@ -19,15 +21,13 @@ class PlaylistFilesTest : public ::testing::Test {
     qputenv("ORVE_AUDIO_OUTPUT", "null");
     core.Init(home.path() + "/");
   }
-  // What the adder does with the items, one after the other.
-  void AddAll(const QList<EntryAdder::Item>& list) {
-    for (const EntryAdder::Item& item : list) {
-      if (item.stream) {
-        core.AddStreamEntry(item.path, item.path);
-      } else {
-        ASSERT_TRUE(core.AddEntry(item.path));
-      }
-    }
+  // The items through the real adder: its workers decide which stored
+  // lines name files.
+  void AddAll(QList<EntryAdder::Item> items) {
+    EntryAdder adder(core, {});
+    bool finished = false;
+    adder.Add(std::move(items), [&finished] { finished = true; });
+    ASSERT_TRUE(test::WaitUntil([&finished] { return finished; }, 60000));
   }
   void AddFiles(const QStringList& paths) {
     for (const QString& p : paths) ASSERT_TRUE(core.AddEntry(p));
@@ -49,6 +49,17 @@ TEST_F(PlaylistFilesTest, DefaultPlaylistKeepsFilesAndStreamsDropsTheRest) {
   EXPECT_EQ(core.TotalSeconds, 2);
   WriteLineFile(pld, core.Paths);
   EXPECT_EQ(test::ReadAll(pld), (file + "\r\nhttp://127.0.0.1:8000/radio\r\n").toUtf8());
+}
+
+// A line of an older Windows-1251 playlist names its file by those bytes;
+// the file on this disk has the same name in UTF-8.
+TEST_F(PlaylistFilesTest, DefaultPlaylistFindsAWindows1251NameUnderItsUtf8Name) {
+  const QString utf8 = home.file("Песня.wav");
+  ASSERT_TRUE(QFile::copy(kFixtures + "sine_s16.wav", utf8));
+  const QString legacy = DecodeFileName(QFile::encodeName(home.path()) + "/\xCF\xE5\xF1\xED\xFF.wav");
+  ASSERT_FALSE(QtCanName(legacy));
+  AddAll(DefaultPlaylistItems({legacy, home.file("\u041D\u0435\u0442.wav")}));
+  EXPECT_EQ(core.Paths, QStringList({utf8}));
 }
 
 TEST_F(PlaylistFilesTest, StreamLinesDoNotChangeTheCurrentEntry) {
