@@ -184,11 +184,17 @@ void EntryAdder::Work(const std::shared_ptr<Shared>& shared) {
     TCore::MeasuredEntry entry;
     FileStamp stamp;
     bool fresh = false;
-    // A stored line that names no file is left unmeasured: with no kind, it is skipped.
-    const QString path = item.stream ? QString() : item.stored ? ExistingFile(item.path) : item.path;
+    QString path = item.stream ? QString() : item.path;
+    // Stamped before measuring: a file that changes meanwhile is measured again next time.
+    if (!path.isEmpty()) stamp = StampOf(path);
+    // A stored line that is not a regular file by its own name may name a CD
+    // track or an older Windows-1251 name; one that names nothing is left
+    // unmeasured and, with no kind, skipped.
+    if (item.stored && stamp.size < 0) {
+      path = ExistingFile(item.path);
+      if (!path.isEmpty() && path != item.path) stamp = StampOf(path);
+    }
     if (!path.isEmpty()) {
-      // Stamped before measuring: a file that changes meanwhile is measured again next time.
-      stamp = StampOf(path);
       if (!readerTried && q.cache != nullptr) {
         readerTried = true;
         reader = q.cache->NewReader();

@@ -16,6 +16,11 @@ namespace orve {
 namespace {
 
 constexpr int kSchemaVersion = 1;
+// Lookups go in runs of one read transaction each: on its own, every
+// lookup would take and give back the file's locks, which cost more than the
+// lookup (a start with 10,000 entries: 90 ms). Runs are short, so what is
+// stored meanwhile is soon seen; in WAL mode a reader never holds up the writer.
+constexpr int kLookupsPerRead = 256;
 constexpr int kBusyMs = 200;               // another player holding the file: wait this long, then do without
 
 }  // namespace
@@ -51,41 +56,54 @@ QString NewConnectionName() {
 
 }  // namespace
 
-MeasureCache::Reader::Reader(const QString& fileName) : connection_(NewConnectionName()) {
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-  db.setDatabaseName(fileName);
+MeasureCache::Reader::Reader(const QString& fileName, int lookupsPerRead)
+    : connection_(NewConnectionName()),
+      db_(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_)),
+      lookupsPerRead_(lookupsPerRead) {
+  db_.setDatabaseName(fileName);
   // A reader does not wait: a locked file is done without.
-  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-  working_ = db.open();
+  db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+  working_ = db_.open();
   if (!working_) return;
   // Prepared once: parsing the statement cost more than the lookup itself.
-  find_ = std::make_unique<QSqlQuery>(db);
+  find_ = std::make_unique<QSqlQuery>(db_);
   find_->setForwardOnly(true);
   working_ = find_->prepare(QStringLiteral("SELECT %1 FROM measures WHERE path = ?").arg(QLatin1String(kColumns)));
 }
 
 MeasureCache::Reader::~Reader() {
+  EndRead();
   find_.reset();  // before its connection goes
-  QSqlDatabase::database(connection_, false).close();
+  db_.close();
+  db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(connection_);
+}
+
+void MeasureCache::Reader::EndRead() {
+  if (lookupsInRead_ < 0) return;
+  lookupsInRead_ = -1;
+  db_.commit();
 }
 
 std::optional<MeasureCache::Measure> MeasureCache::Reader::Find(const QString& path) {
   if (!working_) return std::nullopt;
+  if (lookupsPerRead_ > 1 && lookupsInRead_ < 0 && db_.transaction()) lookupsInRead_ = 0;
   find_->bindValue(0, path);
   if (!find_->exec()) {
     working_ = false;
+    EndRead();
     return std::nullopt;
   }
   std::optional<Measure> found;
   if (find_->next()) found = FromRow(*find_);
-  find_->finish();  // no read transaction is left open between lookups
+  find_->finish();
+  if (lookupsInRead_ >= 0 && ++lookupsInRead_ >= lookupsPerRead_) EndRead();
   return found;
 }
 
 std::unique_ptr<MeasureCache::Reader> MeasureCache::NewReader() const {
   if (!usable_) return nullptr;
-  return std::make_unique<Reader>(fileName_);
+  return std::make_unique<Reader>(fileName_, wal_ ? kLookupsPerRead : 1);
 }
 
 QString MeasureCache::DefaultFileName() {
@@ -118,8 +136,11 @@ bool MeasureCache::Open() {
     if (version != kSchemaVersion && version != 0) {
       if (!q.exec(QStringLiteral("DROP TABLE IF EXISTS measures"))) return false;
     }
+    // A file system without WAL keeps the old journal: then a reader's
+    // open transaction would hold up the writer, so readers do not keep one.
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) return false;
+    wal_ = q.next() && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
     const bool ready =
-        q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
         q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS measures (path TEXT PRIMARY KEY, size INTEGER, "
                               "mtime INTEGER, kind TEXT, artist TEXT, title TEXT, seconds INTEGER)")) &&
         q.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));

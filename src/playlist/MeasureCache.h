@@ -10,6 +10,7 @@
 // was measured; each measuring thread reads through a Reader of its own
 // (SQLite connections are not shared between threads).
 
+#include <QSqlDatabase>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -49,7 +50,8 @@ class MeasureCache {
   // One thread's reading connection to the cache.
   class Reader {
    public:
-    explicit Reader(const QString& fileName);
+    // Up to `lookupsPerRead` lookups share one read transaction.
+    Reader(const QString& fileName, int lookupsPerRead);
     ~Reader();
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
@@ -58,9 +60,14 @@ class MeasureCache {
     std::optional<Measure> Find(const QString& path);
 
    private:
+    void EndRead();
+
     QString connection_;
+    QSqlDatabase db_;  // on connection_
     std::unique_ptr<QSqlQuery> find_;  // on connection_
+    int lookupsPerRead_;
     bool working_ = true;
+    int lookupsInRead_ = -1;  // lookups in the open read transaction; -1: none open
   };
 
   // Whether the file is open; when not, Find finds nothing and Store keeps
@@ -80,6 +87,7 @@ class MeasureCache {
   const QString fileName_;
   QString connection_;
   std::atomic<bool> usable_{false};
+  bool wal_ = false;  // set by Open, before any reader exists
 };
 
 }  // namespace orve

@@ -115,6 +115,27 @@ TEST_F(MeasureCacheTest, WithoutAUsableCacheFilesAreMeasuredAsBefore) {
   EXPECT_TRUE(AddedTitle(&cache, kFixtures + "cbr.mp3").contains("Песня"));
 }
 
+// A measuring thread's reader keeps one read transaction over a run of
+// lookups; the player's own stores go through meanwhile, and the reader
+// sees them once its run ends.
+TEST_F(MeasureCacheTest, AReaderInTheMiddleOfARunHoldsUpNoStore) {
+  MeasureCache cache(CacheFile());
+  ASSERT_TRUE(cache.Usable());
+  const QString first = kFixtures + "cbr.mp3";
+  const QString second = kFixtures + "sine_s16.wav";
+  cache.Store({{StampOf(first), TCore::MeasureEntry(first)}});
+  const std::unique_ptr<MeasureCache::Reader> reader = cache.NewReader();
+  ASSERT_NE(reader, nullptr);
+  ASSERT_TRUE(reader->Find(first).has_value());  // its run is open now
+
+  cache.Store({{StampOf(second), TCore::MeasureEntry(second)}});
+  EXPECT_TRUE(cache.Usable());
+  ASSERT_TRUE(Stored(cache, second).has_value());
+  bool seen = false;
+  for (int lookup = 0; lookup < 1000 && !seen; ++lookup) seen = reader->Find(second).has_value();
+  EXPECT_TRUE(seen);
+}
+
 TEST_F(MeasureCacheTest, ACacheLockedByAnotherPlayerIsDoneWithout) {
   MeasureCache cache(CacheFile());
   ASSERT_TRUE(cache.Usable());
