@@ -488,6 +488,10 @@ class Bench:
                 o = Orve(self.fresh(self.orve_home()), self.fresh(), [song], config=config)
                 if o.wait_event("playing", timeout=30) is not None:
                     if hidden:
+                        # The first file plays before the windows are up:
+                        # they are taken off the screen once they are there.
+                        o.wait_event("ready", timeout=30)
+                        time.sleep(0.5)
                         unmap_windows(o.process.pid)
                     figures.append(cpu_per_minute(o.process))
                 self.orve_stalls(o)
