@@ -18,8 +18,8 @@ namespace {
 constexpr int kSchemaVersion = 1;
 // Lookups go in runs of one read transaction each: on its own, every
 // lookup would take and give back the file's locks, which cost more than the
-// lookup (a start with 10,000 entries: 90 ms). Runs are short, so what is
-// stored meanwhile is soon seen; in WAL mode a reader never holds up the writer.
+// lookup itself. Runs are short, so what is stored meanwhile is soon seen;
+// in WAL mode a reader never holds up the writer.
 constexpr int kLookupsPerRead = 256;
 constexpr int kBusyMs = 200;               // another player holding the file: wait this long, then do without
 
