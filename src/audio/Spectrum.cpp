@@ -47,7 +47,7 @@ int Spectrum::Compute(const float* stereo, int size, float* out) {
   }
   t->run(t->context, out_.get(), in_.get(), sizeof(AVComplexFloat));
   const float norm = 2.0f / static_cast<float>(size);
-  // Plain square roots: the values are far from overflow, where std::hypot's care costs 30 times as much.
+  // Plain square roots: the values are far from overflow, which std::hypot takes slow care to avoid.
   for (int k = 0; k < size / 2; ++k) {
     const float re = out_[2 * static_cast<size_t>(k)];
     const float im = out_[2 * static_cast<size_t>(k) + 1];

@@ -1,6 +1,7 @@
 #include "widgets/DrawingSurface.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -25,9 +26,35 @@ QImage& DrawingSurface::Canvas() {
   return canvas_;
 }
 
-void DrawingSurface::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.drawImage(QPoint(0, 0), Canvas());
+void DrawingSurface::paintEvent(QPaintEvent* event) {
+  const QImage& canvas = Canvas();
+  {
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), canvas);
+  }
+  RememberShown(event->rect());
+}
+
+// Whatever asked for the paint (ShowChanges, update, an expose), the screen
+// now holds the canvas inside `painted`: the record follows it there.
+void DrawingSurface::RememberShown(const QRect& painted) {
+  const QImage& canvas = canvas_;
+  const qreal ratio = canvas.devicePixelRatio();
+  const QRect pixels =
+      QRectF(QPointF(painted.topLeft()) * ratio, QSizeF(painted.size()) * ratio).toAlignedRect() & canvas.rect();
+  if (shown_.size() != canvas.size() || shown_.format() != canvas.format()) {
+    // A new size: only a whole picture can be recorded; until one is, every
+    // change repaints the whole surface.
+    shown_ = pixels == canvas.rect() ? canvas.copy() : QImage();
+    return;
+  }
+  // Copied row by row: sharing the canvas's pixels would make the next
+  // drawing copy the whole canvas before touching it.
+  const size_t bytes = static_cast<size_t>(pixels.width()) * sizeof(quint32);
+  for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+    std::memcpy(reinterpret_cast<quint32*>(shown_.scanLine(y)) + pixels.left(),
+                reinterpret_cast<const quint32*>(canvas.constScanLine(y)) + pixels.left(), bytes);
+  }
 }
 
 QRect DrawingSurface::ChangedRect(const QImage& now, const QImage& before) {
@@ -58,18 +85,7 @@ QRect DrawingSurface::ChangedRect(const QImage& now, const QImage& before) {
 void DrawingSurface::ShowChanges() {
   const QImage& canvas = Canvas();
   const QRect changed = ChangedRect(canvas, shown_);
-  if (changed.isEmpty()) return;
-  if (shown_.size() != canvas.size() || shown_.format() != canvas.format()) {
-    shown_ = QImage(canvas.size(), canvas.format());
-  }
-  // Copied row by row: assigning the canvas would share its pixels, and the
-  // next drawing would then copy the whole canvas before touching it.
-  const size_t bytes = static_cast<size_t>(changed.width()) * sizeof(quint32);
-  for (int y = changed.top(); y <= changed.bottom(); ++y) {
-    std::memcpy(reinterpret_cast<quint32*>(shown_.scanLine(y)) + changed.left(),
-                reinterpret_cast<const quint32*>(canvas.constScanLine(y)) + changed.left(), bytes);
-  }
-  if (!isVisible()) return;
+  if (changed.isEmpty() || !isVisible()) return;
   // In device pixels on the canvas; the widget repaints in design pixels.
   const qreal ratio = canvas.devicePixelRatio();
   repaint(QRectF(QPointF(changed.topLeft()) / ratio, QSizeF(changed.size()) / ratio).toAlignedRect());

@@ -24,8 +24,8 @@ class DrawingSurface : public QWidget {
   // The canvas, of the widget's size in design pixels; a painter on it
   // draws in design pixels. Call update() or ShowChanges() after drawing.
   QImage& Canvas();
-  // Repaints now what changed on the canvas since the last call (nothing,
-  // when nothing did), if the widget is visible.
+  // Repaints now what differs on the canvas from what the screen shows
+  // (nothing, when nothing does), if the widget is visible.
   void ShowChanges();
   // The rectangle, in the canvas's pixels, inside which `now` differs from
   // `before` (two images of one size and format); empty when they are equal.
@@ -39,8 +39,10 @@ class DrawingSurface : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  void RememberShown(const QRect& painted);
+
   QImage canvas_;
-  QImage shown_;  // a copy of the canvas as ShowChanges() last showed it
+  QImage shown_;  // what the screen shows: the canvas as it was last painted, rectangle by rectangle
 };
 
 }  // namespace orve

@@ -117,6 +117,18 @@ TEST_F(ShownSurfaceTest, TheScreenFollowsTheCanvasThroughAnySeriesOfPictures) {
   }
 }
 
+// A picture shown by a plain update() counts as shown too: going back to the
+// earlier picture afterwards must repaint.
+TEST_F(ShownSurfaceTest, APictureShownByUpdateIsKnownToBeOnTheScreen) {
+  Draw([](QPainter& p) { p.fillRect(10, 10, 8, 8, Qt::magenta); });
+  surface_.update();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(OnScreen(), surface_.Canvas().convertToFormat(QImage::Format_RGB32));
+  Draw([](QPainter& p) { p.fillRect(10, 10, 8, 8, Qt::black); });
+  surface_.ShowChanges();
+  EXPECT_EQ(OnScreen(), surface_.Canvas().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(ShownSurfaceTest, AHiddenSurfaceIsShownWholeWhenItComesBack) {
   surface_.hide();
   Draw([](QPainter& p) { p.fillRect(20, 10, 5, 5, Qt::yellow); });
