@@ -1,16 +1,30 @@
 #include "widgets/DrawingSurface.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
+
+#include "widgets/X11Presenter.h"
 
 namespace orve {
 
 DrawingSurface::DrawingSurface(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);  // the canvas covers every pixel
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // A window of its own (and its ancestors', which clip it), so that
+    // changes can go straight into it; siblings stay in their window's
+    // backing store.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    setAttribute(Qt::WA_NativeWindow);
+    direct_ = true;
+  }
 }
+
+DrawingSurface::~DrawingSurface() = default;
 
 QImage& DrawingSurface::Canvas() {
   const qreal ratio = devicePixelRatioF();
@@ -32,16 +46,52 @@ void DrawingSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), canvas);
   }
-  RememberShown(event->rect());
+  // Whatever asked for the paint (ShowChanges, update, an expose), the
+  // screen now holds the canvas there.
+  const QRect painted = event->rect();
+  const qreal ratio = canvas.devicePixelRatio();
+  RememberShown(QRectF(QPointF(painted.topLeft()) * ratio, QSizeF(painted.size()) * ratio).toAlignedRect());
 }
 
-// Whatever asked for the paint (ShowChanges, update, an expose), the screen
-// now holds the canvas inside `painted`: the record follows it there.
-void DrawingSurface::RememberShown(const QRect& painted) {
+bool DrawingSurface::event(QEvent* event) {
+  // A new native window (the widget was moved to another window): the
+  // presenter and the expose watch go with the old one.
+  if (event->type() == QEvent::WinIdChange) presenter_.reset();
+  return QWidget::event(event);
+}
+
+bool DrawingSurface::eventFilter(QObject* watched, QEvent* event) {
+  // The toolkit shows its own copy of the surface when the window is
+  // exposed, and that copy lags behind what went straight to the window:
+  // it is brought up to date at once.
+  if (watched == watched_ && event->type() == QEvent::Expose) update();
+  return QWidget::eventFilter(watched, event);
+}
+
+X11Presenter* DrawingSurface::Presenter() {
+  if (!direct_) return nullptr;
+  const WId window = internalWinId();
+  if (window == 0) return nullptr;
+  if (presenter_ == nullptr || presenter_->Window() != window) {
+    presenter_ = X11Presenter::ForWindow(static_cast<uint32_t>(window));
+    if (presenter_ == nullptr) {
+      direct_ = false;  // not laid out as the canvas is: the toolkit shows everything
+      return nullptr;
+    }
+    if (watched_ != nullptr) watched_->removeEventFilter(this);
+    watched_ = windowHandle();
+    if (watched_ != nullptr) watched_->installEventFilter(this);
+  }
+  return presenter_.get();
+}
+
+bool DrawingSurface::PresentsDirectly() { return Presenter() != nullptr; }
+
+// The screen now holds the canvas inside `pixels` (device pixels): the
+// record follows it there.
+void DrawingSurface::RememberShown(const QRect& shownPixels) {
   const QImage& canvas = canvas_;
-  const qreal ratio = canvas.devicePixelRatio();
-  const QRect pixels =
-      QRectF(QPointF(painted.topLeft()) * ratio, QSizeF(painted.size()) * ratio).toAlignedRect() & canvas.rect();
+  const QRect pixels = shownPixels & canvas.rect();
   if (shown_.size() != canvas.size() || shown_.format() != canvas.format()) {
     // A new size: only a whole picture can be recorded; until one is, every
     // change repaints the whole surface.
@@ -86,6 +136,11 @@ void DrawingSurface::ShowChanges() {
   const QImage& canvas = Canvas();
   const QRect changed = ChangedRect(canvas, shown_);
   if (changed.isEmpty() || !isVisible()) return;
+  if (X11Presenter* presenter = Presenter()) {
+    presenter->Put(canvas, changed);
+    RememberShown(changed);
+    return;
+  }
   // In device pixels on the canvas; the widget repaints in design pixels.
   const qreal ratio = canvas.devicePixelRatio();
   repaint(QRectF(QPointF(changed.topLeft()) / ratio, QSizeF(changed.size()) / ratio).toAlignedRect());
