@@ -14,8 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/Id3Guard.h"
-#include "audio/RegularFile.h"
+#include "audio/TagLibGuard.h"
 
 namespace orve::audio {
 namespace {
@@ -86,7 +85,7 @@ std::string ImageExtension(const std::string& data) {
 }
 
 std::optional<Picture> ReadCoverArt(const std::string& path) {
-  if (!IsRegularFile(path) || HasInflatingFrame(path)) return std::nullopt;
+  if (!TagLibMayRead(path)) return std::nullopt;
   TagLib::FileRef ref(path.c_str(), false);
   if (ref.isNull()) return std::nullopt;
   const std::vector<Candidate> candidates = Candidates(ref.file());

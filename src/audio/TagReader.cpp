@@ -11,8 +11,7 @@
 #include <taglib/tag.h>
 #include <taglib/textidentificationframe.h>
 
-#include "audio/Id3Guard.h"
-#include "audio/RegularFile.h"
+#include "audio/TagLibGuard.h"
 #include "base/TextCodec.h"
 
 namespace orve::audio {
@@ -94,7 +93,7 @@ std::string Number(unsigned int n) { return n == 0 ? std::string() : std::to_str
 Tags ReadTags(const std::string& path) {
   InstallId3v1Handler();
   Tags tags;
-  if (!IsRegularFile(path) || HasInflatingFrame(path)) return tags;
+  if (!TagLibMayRead(path)) return tags;
   TagLib::FileRef ref(path.c_str(), false);
   const TagLib::Tag* tag = ref.tag();
   if (ref.isNull() || tag == nullptr) return tags;
