@@ -88,7 +88,7 @@ TEST(AsfGuard, OnlyHeadersThatAddUpReachTagLib) {
       {"a text length beyond its object", Header(Texts(2) + Attributes() + Extension(), 3), true},
       {"metadata records claimed beyond the object", Header(Texts() + Attributes() + Extension(65535), 3), true},
       {"extension data one byte short", Header(Texts() + Attributes() + Extension(1, -1), 3), true},
-      {"an object longer than the header", Header(Texts() + Object(kAttributesGuid, "\0\0", 100), 2), true},
+      {"an object longer than the header", Header(Texts() + Object(kAttributesGuid, std::string(2, '\0'), 100), 2), true},
       {"more objects counted than stored", Header(Texts(), 2), true},
       {"a header beyond the file", Header(Texts(), 1, 1000), true},
       {"not ASF", "RIFF" + std::string(40, '\0'), false},
