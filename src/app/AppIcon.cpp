@@ -41,9 +41,11 @@ QPixmap Draw(int size) {
 QIcon AppIcon() {
   // The installed icon ("orve" in the icon theme, data/icons: the same
   // drawing) when there is one, so a theme may replace it; else drawn here.
+  const QString name = QStringLiteral("orve");
+  if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
   QIcon drawn;
   for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) drawn.addPixmap(Draw(size));
-  return QIcon::fromTheme(QStringLiteral("orve"), drawn);
+  return drawn;
 }
 
 }  // namespace orve

@@ -4,8 +4,9 @@
 
 namespace orve {
 
-// The program's icon (windows and tray): the icon theme's "orve" where the
-// program is installed, else drawn at every size it is asked for.
+// The program's icon: the icon theme's "orve" where the program is
+// installed, else drawn at the sizes desktops ask for. Made once, as the
+// application's window icon; the tray shows that same icon.
 QIcon AppIcon();
 
 }  // namespace orve

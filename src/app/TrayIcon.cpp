@@ -1,16 +1,16 @@
 #include "app/TrayIcon.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "app/AppIcon.h"
 #include "app/Application.h"
 
 namespace orve {
 
 TrayIcon::TrayIcon(QMenu* menu, QObject* parent) : QObject(parent), toolTip_(QString::fromLatin1(kAppTitle)) {
   if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
-  icon_ = new QSystemTrayIcon(AppIcon(), this);
+  icon_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
   icon_->setToolTip(toolTip_);
   icon_->setContextMenu(menu);
   connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

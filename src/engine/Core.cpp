@@ -1,6 +1,8 @@
 #include "engine/Core.h"
 
+#include <QStringBuilder>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 
@@ -14,6 +16,19 @@
 #include "settings/IniFile.h"
 
 namespace orve {
+namespace {
+
+// One text per duration under an hour, shared by every entry that long: a
+// long playlist repeats a few hundred durations over and over.
+QString DurationText(int32_t seconds) {
+  static std::array<QString, 3600> shared;
+  if (seconds < 0 || seconds >= static_cast<int32_t>(shared.size())) return QString::number(seconds);
+  QString& text = shared[static_cast<size_t>(seconds)];
+  if (text.isNull()) text = QString::number(seconds);
+  return text;
+}
+
+}  // namespace
 
 TCore::TCore(QObject* parent) : QObject(parent) { bandPositions_.fill(kEqZeroPosition); }
 
@@ -160,10 +175,10 @@ bool TCore::AppendEntry(const MeasuredEntry& m) {
   if (m.kind.isEmpty()) return false;
   const bool stream = m.kind == QLatin1String(kKindStream);
   Kinds.append(SharedKind(m.kind));
-  Durations.append(QString::number(m.seconds));
+  Durations.append(DurationText(m.seconds));
   TotalSeconds = static_cast<int32_t>(std::min<int64_t>(int64_t{TotalSeconds} + m.seconds, INT32_MAX));
   if (!m.artist.isEmpty() || !m.title.isEmpty()) {
-    Titles.append(m.artist + QStringLiteral(" - ") + m.title);
+    Titles.append(m.artist % QStringLiteral(" - ") % m.title);  // built at its size, no room to grow
   } else if (stream) {
     Titles.append(m.path);  // as every other road titles a stream: its address, until it plays
   } else {
@@ -183,8 +198,8 @@ bool TCore::AddEntry(const QString& path) { return AppendEntry(MeasureEntry(path
 void TCore::AddStreamEntry(const QString& url, const QString& title) {
   Paths.append(url);
   Titles.append(title);
-  Durations.append(QStringLiteral("0"));
-  Kinds.append(QString::fromLatin1(kKindStream));
+  Durations.append(DurationText(0));
+  Kinds.append(SharedKind(QString::fromLatin1(kKindStream)));
 }
 
 void TCore::RemoveEntry(int i) {
@@ -202,6 +217,13 @@ void TCore::ClearEntries() {
   Durations.clear();
   Kinds.clear();
   TotalSeconds = 0;
+}
+
+void TCore::FitEntryLists() {
+  Paths.squeeze();
+  Titles.squeeze();
+  Durations.squeeze();
+  Kinds.squeeze();
 }
 
 void TCore::ExchangeEntries(int a, int b) {

@@ -137,6 +137,9 @@ class TCore : public QObject {
   void RemoveEntry(int i);
   // Empties the four lists; the total is 0.
   void ClearEntries();
+  // The four lists give back the room they grew for appends; after a long
+  // add, when no more appends are coming soon.
+  void FitEntryLists();
   // Entries a and b change places in the four lists.
   void ExchangeEntries(int a, int b);
   // Frees the open stream (its file is no longer held); Channel is 0 and

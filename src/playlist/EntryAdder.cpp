@@ -29,10 +29,6 @@
 #include <system_error>
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "playlist/PlaylistFiles.h"
 
 namespace orve {
@@ -43,16 +39,6 @@ constexpr int kPollMs = 10;      // how often a busy adder looks for measured it
 constexpr int kProgressMs = 50;  // least time between two Progress signals
 constexpr unsigned kMaxWorkers = 4;
 std::atomic<int> g_abandoned{0};  // workers let go by adders that are gone
-constexpr int kTrimAfter = 250;  // items a worker handled in a run worth giving memory back after
-
-// What a long run of lookups allocated is freed when the run ends, but the
-// allocator keeps the pages; an idle player gives them back.
-void ReleaseFreedMemory() {
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
-}
-
 }  // namespace
 
 EntryAdder::EntryAdder(TCore& engine, std::function<void()> appended, QObject* parent)
@@ -171,7 +157,6 @@ void EntryAdder::Work(const std::shared_ptr<Shared>& shared) {
       lock.unlock();
       reader.reset();
       readerTried = false;
-      if (handled >= kTrimAfter) ReleaseFreedMemory();
       handled = 0;
       lock.lock();
       continue;
@@ -203,6 +188,10 @@ void EntryAdder::Work(const std::shared_ptr<Shared>& shared) {
           reader != nullptr && stamp.size >= 0 ? reader->Find(path) : std::nullopt;
       if (cached && cached->stamp == stamp) {
         entry = cached->entry;
+        // The item's own text (the same path), made on the UI thread: the
+        // cache's copy would keep this worker's memory for as long as the
+        // entry lives.
+        entry.path = path;
       } else {
         entry = q.measure(path);
         fresh = stamp.size >= 0;
@@ -270,10 +259,11 @@ void EntryAdder::Drain() {
   }
   if (total_ > 0) ReportProgress(true);
   if (generation_ != generation) return;
+  const int taken = total_;
   done_ = 0;
   total_ = 0;
   sinceProgress_.invalidate();
-  emit Idle();
+  emit Idle(taken);
 }
 
 void EntryAdder::AppendOne(const Slot& slot) {

@@ -83,8 +83,9 @@ class EntryAdder : public QObject {
   // queued since the adder was last idle. At most every ~50 ms, and once
   // when the queue drains.
   void Progress(int done, int total);
-  // The queue has drained, after the last batch's `finished`.
-  void Idle();
+  // The queue has drained, after the last batch's `finished`; `taken`
+  // items were queued since the adder was last idle.
+  void Idle(int taken);
 
  private:
   struct Slot {

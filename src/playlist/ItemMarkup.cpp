@@ -1,5 +1,7 @@
 #include "playlist/ItemMarkup.h"
 
+#include <QStringBuilder>
+
 #include "engine/Core.h"
 #include "engine/TimeText.h"
 
@@ -12,12 +14,13 @@ uint32_t EntrySeconds(const TCore& engine, int i) {
 
 QString ItemMarkup(const TCore& engine, int i, const QString& colourText) {
   const QString title = i >= 0 && i < engine.Titles.size() ? engine.Titles[i] : QString();
-  return CurrentItemPrefix(colourText) + title + QStringLiteral("<BR>") + TimeText(EntrySeconds(engine, i)) +
+  // Built at its size: a long list keeps one of these per entry.
+  return CurrentItemPrefix(colourText) % title % QStringLiteral("<BR>") % TimeText(EntrySeconds(engine, i)) %
          QStringLiteral("</B></FONT>");
 }
 
 QString CurrentItemPrefix(const QString& currentColourText) {
-  return QStringLiteral("<FONT color=\"#") + currentColourText + QStringLiteral("\"><B>");
+  return QStringLiteral("<FONT color=\"#") % currentColourText % QStringLiteral("\"><B>");
 }
 
 QString PlaylistTimeText(const TCore& engine, int selected) {

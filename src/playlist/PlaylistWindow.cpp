@@ -154,6 +154,7 @@ void PlaylistWindow::Connect() {
   connect(tickTimer_, &QTimer::timeout, this, &PlaylistWindow::Tick);
   connect(saveTimer_, &QTimer::timeout, this, [this] { SavePlaylist(); });
   connect(&adder_, &EntryAdder::Progress, this, &PlaylistWindow::ReportAddProgress);
+  connect(&adder_, &EntryAdder::Idle, this, &PlaylistWindow::AdderIdle);
 }
 
 PlaylistWindow::Controls PlaylistWindow::ControlsForTest() const {

@@ -228,6 +228,7 @@ class PlaylistWindow : public QWidget {
   void PopupUnder(QMenu* menu, const GlassButton* button);
   void AppendItem();
   void AppendedByAdder();
+  void AdderIdle(int taken);
   void PlaylistChanged();
   void ReportAddProgress(int done, int total);
   // The title strip: a conversion's progress, else the add's, else the name.
@@ -302,6 +303,7 @@ class PlaylistWindow : public QWidget {
   std::vector<ConversionJob*> conversions_;
   int addDone_ = 0, addTotal_ = 0;  // the add under way, for the title strip
   bool playlistReadable_ = true;  // false: Default.pld failed to read, keep it
+  bool releaseAfterSave_ = false;  // a long add ended: give memory back once the list is saved
   int failedStarts_ = 0;          // entries in a row that auto-advance found broken
   bool startOnAppend_ = false;    // the next entry appended starts (the start-up's arguments)
   QRect floatingBounds_;          // before the window was aligned to the right edge

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,6 +28,17 @@
 
 namespace orve {
 namespace {
+
+constexpr int kLongAdd = 250;  // items an add takes that make it worth giving memory back after
+
+// What a long add and the save after it allocated on their way (the items,
+// the workers' lookups, the file's text) is freed by then, but the
+// allocator keeps the pages; a settled player gives them back.
+void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 // Names from a dialog or a drop stand for bytes Qt could not decode with
 // U+FFFD: each is taken back to the file it means. A name with a line
@@ -273,8 +288,20 @@ void PlaylistWindow::SavePlaylistFile(const QString& fileName) { WritePathLines(
 
 void PlaylistWindow::SavePlaylist() {
   saveTimer_->stop();
-  if (!playlistReadable_) return;
-  WritePathLines(state_.AppDir + QString::fromLatin1(kDefaultPlaylistName), engine_.Paths + adder_.PendingPaths());
+  if (playlistReadable_) {
+    WritePathLines(state_.AppDir + QString::fromLatin1(kDefaultPlaylistName), engine_.Paths + adder_.PendingPaths());
+  }
+  if (releaseAfterSave_ && !adder_.Busy()) {
+    releaseAfterSave_ = false;
+    ReleaseFreedMemory();
+  }
+}
+
+void PlaylistWindow::AdderIdle(int taken) {
+  // The lists give back the room they grew while appending.
+  engine_.FitEntryLists();
+  entryList_->FitItems();
+  if (taken >= kLongAdd) releaseAfterSave_ = true;
 }
 
 void PlaylistWindow::ReportAddProgress(int done, int total) {

@@ -1,11 +1,13 @@
 #include "settings/IniDocument.h"
 
+#include <QStringBuilder>
+
 #include "settings/LineFile.h"
 
 namespace orve {
 namespace {
 
-QString Fold(const QString& name) { return name.trimmed().toCaseFolded(); }
+QString Fold(QStringView name) { return name.trimmed().toString().toCaseFolded(); }
 
 QString OneLine(QString text) {
   text.replace(QChar(u'\r'), QChar(u' '));
@@ -24,12 +26,24 @@ std::optional<QString> HeaderName(const QString& trimmed) {
 
 }  // namespace
 
+IniDocument::Line IniDocument::Line::Of(QString text, QStringView key, QStringView value) {
+  Line line;
+  if (!key.isEmpty()) {
+    line.keyFrom = key.data() - text.constData();
+    line.keyLength = key.size();
+    line.valueFrom = value.data() - text.constData();
+    line.valueLength = value.size();
+  }
+  line.text = std::move(text);  // a move keeps the characters where the views found them
+  return line;
+}
+
 int IniDocument::Section::FindKey(const QString& foldedKey) const {
   if (!indexValid) {
     keyIndex.clear();
     // Backwards, so that the first line of a key that appears twice wins.
     for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
-      if (!lines[i].key.isEmpty()) keyIndex.insert(Fold(lines[i].key), i);
+      if (lines[i].HasKey()) keyIndex.insert(Fold(lines[i].Key()), i);
     }
     indexValid = true;
   }
@@ -44,14 +58,14 @@ IniDocument IniDocument::Parse(const QString& text) {
       doc.sections_.push_back(Section{*name, raw, {}, {}, false});
       continue;
     }
-    Line line{raw, {}, {}};
-    const qsizetype eq = trimmed.indexOf(u'=');
-    if (!trimmed.startsWith(u';') && eq > 0) {
-      line.key = trimmed.left(eq).trimmed();
-      line.value = trimmed.mid(eq + 1).trimmed();
-      if (line.key.isEmpty()) line.value.clear();
+    const QStringView line = QStringView(raw).trimmed();
+    const qsizetype eq = line.indexOf(u'=');
+    QStringView key, value;
+    if (!line.startsWith(u';') && eq > 0) {
+      key = line.left(eq).trimmed();
+      value = line.mid(eq + 1).trimmed();
     }
-    doc.sections_.back().lines.push_back(std::move(line));
+    doc.sections_.back().lines.push_back(Line::Of(raw, key, value));
   }
   doc.RebuildSectionIndex();
   return doc;
@@ -88,7 +102,7 @@ std::optional<QString> IniDocument::Value(const QString& section, const QString&
   if (!s) return std::nullopt;
   const int i = s->FindKey(Fold(key));
   if (i < 0) return std::nullopt;
-  return s->lines[i].value;
+  return s->lines[i].Value();
 }
 
 void IniDocument::SetValue(const QString& section, const QString& key, const QString& value) {
@@ -101,11 +115,13 @@ void IniDocument::SetValue(const QString& section, const QString& key, const QSt
     sectionIndex_.insert(Fold(name), static_cast<int>(sections_.size()) - 1);
     s = &sections_.back();
   }
-  Line line{k + QLatin1Char('=') + v, k, v.trimmed()};
   const int existing = s->FindKey(Fold(k));
+  // A changed key keeps the letter case the file has.
+  const QString keyName = existing >= 0 ? s->lines[existing].Key().toString() : k;
+  QString text = keyName % QLatin1Char('=') % v;
+  const QStringView written(text);
+  Line line = Line::Of(std::move(text), written.left(keyName.size()), written.mid(keyName.size() + 1).trimmed());
   if (existing >= 0) {
-    line.key = s->lines[existing].key;  // keep the letter case the file has
-    line.text = line.key + QLatin1Char('=') + v;
     s->lines[existing] = std::move(line);
     return;
   }
@@ -151,7 +167,7 @@ QStringList IniDocument::Keys(const QString& section) const {
   if (!s) return keys;
   for (int i = 0; i < static_cast<int>(s->lines.size()); ++i) {
     const Line& line = s->lines[i];
-    if (!line.key.isEmpty() && s->FindKey(Fold(line.key)) == i) keys.append(line.key);
+    if (line.HasKey() && s->FindKey(Fold(line.Key())) == i) keys.append(line.Key().toString());
   }
   return keys;
 }
@@ -162,7 +178,7 @@ QList<std::pair<QString, QString>> IniDocument::Entries(const QString& section) 
   if (!s) return entries;
   for (int i = 0; i < static_cast<int>(s->lines.size()); ++i) {
     const Line& line = s->lines[i];
-    if (!line.key.isEmpty() && s->FindKey(Fold(line.key)) == i) entries.append({line.key, line.value});
+    if (line.HasKey() && s->FindKey(Fold(line.Key())) == i) entries.append({line.Key().toString(), line.Value()});
   }
   return entries;
 }
@@ -171,7 +187,7 @@ bool IniDocument::SectionExists(const QString& section) const {
   const Section* s = FindSection(section);
   if (!s) return false;
   for (const Line& line : s->lines) {
-    if (!line.key.isEmpty()) return true;
+    if (line.HasKey()) return true;
   }
   return false;
 }

@@ -40,10 +40,16 @@ class IniDocument {
   bool KeyExists(const QString& section, const QString& key) const;
 
  private:
+  // A line keeps its text only; its key and value are places in it, since
+  // base.dbm holds a line per title of a whole music collection.
   struct Line {
-    QString text;   // the line as it stands in the file
-    QString key;    // empty for lines that hold no key
-    QString value;
+    QString text;  // the line as it stands in the file
+    qsizetype keyFrom = 0, keyLength = 0;  // trimmed; no key: length 0
+    qsizetype valueFrom = 0, valueLength = 0;  // trimmed
+    static Line Of(QString text, QStringView key, QStringView value);  // views into text
+    bool HasKey() const { return keyLength > 0; }
+    QStringView Key() const { return QStringView(text).mid(keyFrom, keyLength); }
+    QString Value() const { return text.mid(valueFrom, valueLength); }
   };
   struct Section {
     QString name;            // as written; empty for the lines before the first header

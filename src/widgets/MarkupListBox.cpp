@@ -79,6 +79,11 @@ void MarkupListBox::Clear() {
   if (itemIndex_ != -1) SelectionMoved(-1);
 }
 
+void MarkupListBox::FitItems() {
+  items_.squeeze();
+  rows_.shrink_to_fit();
+}
+
 QString MarkupListBox::Item(int index) const {
   return index >= 0 && index < Count() ? items_[index] : QString();
 }

@@ -39,11 +39,18 @@ TEST(IniDocument, WritesFollowTheRules) {
        "[a]\r\nKey=5\r\n"},
       {"line breaks in a value cannot make new keys", "", "a", "k", "x\r\n[evil]\ny=1",
        "[a]\r\nk=x  [evil] y=1\r\n"},
+      {"blanks around a value are written, not read", "[a]\r\nk=1\r\n", "a", "K", "  два слова  ",
+       "[a]\r\nk=  два слова  \r\n"},
   };
   for (const auto& c : cases) {
     auto doc = Doc(c.before);
-    doc.SetValue(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value));
+    const QString section = QString::fromUtf8(c.section), key = QString::fromUtf8(c.key);
+    doc.SetValue(section, key, QString::fromUtf8(c.value));
     EXPECT_EQ(Text(doc), QString::fromUtf8(c.after)) << c.name;
+    // What the document now reads is what reading its text back gives.
+    const auto reread = Doc(c.after);
+    EXPECT_EQ(doc.Value(section, key), reread.Value(section, key)) << c.name;
+    EXPECT_EQ(doc.Entries(section), reread.Entries(section)) << c.name;
   }
 }
 
