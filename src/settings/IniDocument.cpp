@@ -31,7 +31,8 @@ IniDocument::Line IniDocument::Line::Of(QString text, QStringView key, QStringVi
   if (!key.isEmpty()) {
     line.keyFrom = key.data() - text.constData();
     line.keyLength = key.size();
-    line.valueFrom = value.data() - text.constData();
+    // An empty value's view may point nowhere: its place is then the key's end.
+    line.valueFrom = value.isEmpty() ? line.keyFrom + line.keyLength : value.data() - text.constData();
     line.valueLength = value.size();
   }
   line.text = std::move(text);  // a move keeps the characters where the views found them

@@ -39,6 +39,7 @@ TEST(IniDocument, WritesFollowTheRules) {
        "[a]\r\nKey=5\r\n"},
       {"line breaks in a value cannot make new keys", "", "a", "k", "x\r\n[evil]\ny=1",
        "[a]\r\nk=x  [evil] y=1\r\n"},
+      {"an empty value is still a key", "[a]\r\nk=1\r\n", "a", "k", "", "[a]\r\nk=\r\n"},
       {"blanks around a value are written, not read", "[a]\r\nk=1\r\n", "a", "K", "  два слова  ",
        "[a]\r\nk=  два слова  \r\n"},
   };
