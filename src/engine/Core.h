@@ -137,8 +137,8 @@ class TCore : public QObject {
   void RemoveEntry(int i);
   // Empties the four lists; the total is 0.
   void ClearEntries();
-  // The four lists give back the room they grew for appends; after a long
-  // add, when no more appends are coming soon.
+  // The four lists give back the room they grew for appends: for when an
+  // add has ended and no more appends are coming soon.
   void FitEntryLists();
   // Entries a and b change places in the four lists.
   void ExchangeEntries(int a, int b);

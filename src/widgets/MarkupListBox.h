@@ -44,8 +44,8 @@ class MarkupListBox : public QAbstractScrollArea {
   void DeleteItem(int index);
   void ExchangeItems(int first, int second);  // the selection stays at its index
   void Clear();
-  // Gives back the room the item lists grew for insertions; after a long
-  // add, when no more are coming soon.
+  // Gives back the room the item lists grew for insertions: for when an
+  // add has ended and no more are coming soon.
   void FitItems();
   int Count() const { return int(items_.size()); }
   QString Item(int index) const;
