@@ -1,6 +1,6 @@
-// The music base at 1,000 titles by 200 artists and at 10,000 titles by
-// 2,000 artists (run by hand: bench/library/bench_music_base [parent folder
-// of the temporary files]):
+// The music base at 1,000 titles by 200 artists, at 10,000 titles by
+// 2,000 artists, and at 5,000 titles by one artist (run by hand:
+// bench/library/bench_music_base [parent folder of the temporary files]):
 // - registering every title, then the one save;
 // - the window opened (filled and shown) and Reload, each all on the UI
 //   thread, so its time is also the longest the UI is held;
@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
   Measure(folder, 1000, 200);
   Measure(folder, 10000, 2000);
+  Measure(folder, 5000, 1);  // untagged files: all under one artist, "Unknow"
   CountSaves(folder, QStringLiteral(ORVE_FIXTURES_DIR "/audio/cbr.mp3"));
   return 0;
 }

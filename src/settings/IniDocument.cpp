@@ -129,8 +129,13 @@ void IniDocument::SetValue(const QString& section, const QString& key, const QSt
   // After the last non-blank line, so blank lines between sections stay put.
   auto pos = s->lines.end();
   while (pos != s->lines.begin() && (pos - 1)->text.trimmed().isEmpty()) --pos;
+  const int at = static_cast<int>(pos - s->lines.begin());
+  const bool isKey = line.HasKey();
   s->lines.insert(pos, std::move(line));
-  s->indexValid = false;
+  // Only blank lines follow it, so no key moves: the index takes the new key
+  // as it is instead of being rebuilt (a base adding thousands of titles to
+  // one artist would rebuild it for every one).
+  if (s->indexValid && isKey) s->keyIndex.insert(Fold(keyName), at);
 }
 
 bool IniDocument::EraseSection(const QString& section) {

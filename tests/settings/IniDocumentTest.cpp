@@ -93,6 +93,28 @@ TEST(IniDocument, FirstOfTwoEqualKeysWins) {
   EXPECT_EQ(doc.Value("a", "x"), "2");
 }
 
+// As the music base fills an artist: look a title up, then write it when
+// it is new. The keys written read back in any letter case, and the text
+// reads back as the same document, blank lines kept at the section's end.
+TEST(IniDocument, ManyKeysWrittenOneByOneAllReadBack) {
+  auto doc = Doc("[Artist]\r\nSong 0=/m/old.mp3\r\n\r\n[Other]\r\nx=1\r\n");
+  for (int i = 0; i < 300; ++i) {
+    const QString key = QStringLiteral("Song %1").arg(i);
+    if (!doc.KeyExists("artist", key)) doc.SetValue("Artist", key, QStringLiteral("/m/%1.mp3").arg(i));
+  }
+  EXPECT_EQ(doc.Value("artist", "song 0"), "/m/old.mp3");  // the first file keeps its title
+  for (int i = 1; i < 300; ++i) {
+    EXPECT_EQ(doc.Value("ARTIST", QStringLiteral("SONG %1").arg(i)), QStringLiteral("/m/%1.mp3").arg(i)) << i;
+  }
+  EXPECT_TRUE(doc.DeleteKey("artist", "song 150"));
+  EXPECT_FALSE(doc.KeyExists("artist", "Song 150"));
+  EXPECT_EQ(doc.Value("artist", "Song 151"), "/m/151.mp3");
+  const auto reread = Doc(Text(doc).toUtf8().constData());
+  EXPECT_EQ(reread.Entries("artist"), doc.Entries("artist"));
+  EXPECT_EQ(doc.Keys("artist").size(), 299);
+  EXPECT_TRUE(Text(doc).contains("Song 299=/m/299.mp3\r\n\r\n[Other]"));
+}
+
 TEST(IniDocument, NamesThatLookLikeSyntax) {
   // Music-base keys are titles: "[Live] Song" is a key, not a section header.
   auto doc = Doc("[AC]DC]\r\n[Live] Song=/m/a.mp3\r\n#1 Hit=/m/b.mp3\r\n");
