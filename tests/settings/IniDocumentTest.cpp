@@ -109,7 +109,7 @@ TEST(IniDocument, ManyKeysWrittenOneByOneAllReadBack) {
   EXPECT_TRUE(doc.DeleteKey("artist", "song 150"));
   EXPECT_FALSE(doc.KeyExists("artist", "Song 150"));
   EXPECT_EQ(doc.Value("artist", "Song 151"), "/m/151.mp3");
-  const auto reread = Doc(Text(doc).toUtf8().constData());
+  const auto reread = IniDocument::Parse(Text(doc));
   EXPECT_EQ(reread.Entries("artist"), doc.Entries("artist"));
   EXPECT_EQ(doc.Keys("artist").size(), 299);
   EXPECT_TRUE(Text(doc).contains("Song 299=/m/299.mp3\r\n\r\n[Other]"));
