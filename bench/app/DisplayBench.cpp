@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -47,12 +48,17 @@ double CpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// CPU time of the whole process per wall second over `seconds`, in percent of one core.
+// CPU time of the whole process per wall second over `seconds`, in percent
+// of one core. The wait is an event loop like the program's own: QTest's
+// wait polls every 10 ms, and those hundred wakes a second were counted as
+// the player's.
 double CpuPercent(double seconds) {
   const double before = CpuSeconds();
   QElapsedTimer wall;
   wall.start();
-  QTest::qWait(static_cast<int>(seconds * 1000));
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
   return 100.0 * (CpuSeconds() - before) / (static_cast<double>(wall.nsecsElapsed()) / 1e9);
 }
 
