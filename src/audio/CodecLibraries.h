@@ -1,10 +1,11 @@
 #pragma once
-// FFmpeg's format and codec libraries, and the hundred or so libraries a
-// distribution builds them with, are opened when first called (or when
+// FFmpeg's libraries, and the hundred or so libraries a distribution
+// builds them with, are opened when first called (or when
 // PreloadCodecLibraries has opened them), not when the program starts:
-// loading them all took half of the player's start. The rest of the
-// library calls FFmpeg as usual; CodecLibraries.cpp defines the functions
-// it uses and forwards each call to the opened library.
+// loading them all took half of the player's start, and a player that has
+// played nothing yet does not keep them in memory. The rest of the library
+// calls FFmpeg as usual; CodecLibraries.cpp defines the functions it uses
+// and forwards each call to the opened library.
 
 namespace orve::audio {
 
