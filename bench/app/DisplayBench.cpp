@@ -129,6 +129,8 @@ double FloorPercent(Frame frame) {
 }
 
 bool PrintToolkitFloor() {
+  // What a thread waking every 30 ms costs before it does anything.
+  const double wake = FloorPercent([] {});
   QWidget top;
   top.resize(orve::kSurfaceWidth + 60, orve::kSurfaceHeight + 60);
   auto* bare = new BareWidget;
@@ -162,9 +164,9 @@ bool PrintToolkitFloor() {
     store.flush(all);
   });
   window.hide();
-  std::printf("the toolkit alone, %dx%d repainted every 30 ms, over the idle process: a bare widget +%.2f %%, "
-              "a bare window with its own backing store +%.2f %%\n",
-              orve::kSurfaceWidth, orve::kSurfaceHeight, widget, bareWindow);
+  std::printf("the toolkit alone, every 30 ms, over the idle process: an empty timer +%.2f %%; %dx%d repainted: "
+              "a bare widget +%.2f %%, a bare window with its own backing store +%.2f %%\n",
+              wake, orve::kSurfaceWidth, orve::kSurfaceHeight, widget, bareWindow);
   std::fflush(stdout);
   return true;
 }
