@@ -1,17 +1,24 @@
 #include "app/SingleInstance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "app/RuntimeFolder.h"
 #include "engine/EntryKind.h"
@@ -51,7 +58,37 @@ QByteArray Message(const QStringList& arguments) {
   return message;
 }
 
+// The socket's address; false when the name is too long for one.
+bool Address(const QString& name, sockaddr_un& address) {
+  const QByteArray path = QFile::encodeName(name);
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+  return true;
+}
+
+// Waits until `fd` is ready for `events` (or fails), at most until `deadline`.
+bool Ready(int fd, short events, const QDeadlineTimer& deadline) {
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const int r = ::poll(&p, 1, static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
+    if (r >= 0) return r > 0;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Whether a failed call on a non-blocking socket only has to wait.
+bool WouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+
 }  // namespace
+
+// A later start's connection, until its whole message has come.
+struct SingleInstance::Connection {
+  int fd = -1;
+  QSocketNotifier* notifier = nullptr;
+  QByteArray received;
+};
 
 SingleInstance::SingleInstance(const QString& folder, QObject* parent) : QObject(parent) {
   socketName_ = SocketName(folder);
@@ -59,6 +96,7 @@ SingleInstance::SingleInstance(const QString& folder, QObject* parent) : QObject
 }
 
 SingleInstance::~SingleInstance() {
+  StopListening();
   if (lockFd_ >= 0) ::close(lockFd_);
 }
 
@@ -100,76 +138,130 @@ SingleInstance::Role SingleInstance::Claim(const QStringList& arguments) {
 }
 
 bool SingleInstance::HandOver(const QByteArray& message, int timeoutMs) {
-  QElapsedTimer took;
-  took.start();
-  const auto left = [&] { return std::max(0, timeoutMs - static_cast<int>(took.elapsed())); };
-  QLocalSocket socket;
-  socket.connectToServer(socketName_);
-  if (!socket.waitForConnected(left())) return false;
-  socket.write(message);
-  while (socket.bytesToWrite() > 0) {
-    if (!socket.waitForBytesWritten(left())) return false;
+  sockaddr_un address;
+  if (!Address(socketName_, address)) return false;
+  const QDeadlineTimer deadline(timeoutMs);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  const auto closeSocket = qScopeGuard([fd] { ::close(fd); });
+  // Refused, or no socket, or a full queue: the caller tries again.
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
+  qsizetype sent = 0;
+  while (sent < message.size()) {
+    const ssize_t n = ::send(fd, message.constData() + sent, static_cast<size_t>(message.size() - sent), MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += n;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && WouldBlock() && Ready(fd, POLLOUT, deadline)) {
+      continue;
+    } else {
+      return false;
+    }
   }
   // The answer comes once the player holds the names; it may be building its windows.
-  while (socket.bytesAvailable() < 1) {
-    if (!socket.waitForReadyRead(left())) return false;
+  for (;;) {
+    char ack = 0;
+    const ssize_t n = ::recv(fd, &ack, 1, 0);
+    if (n == 1) return ack == kAck;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && WouldBlock() && Ready(fd, POLLIN, deadline)) continue;
+    return false;
   }
-  char ack = 0;
-  return socket.getChar(&ack) && ack == kAck;
 }
 
 void SingleInstance::Listen() {
-  server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  sockaddr_un address;
+  const QByteArray path = QFile::encodeName(socketName_);
+  const auto fail = [&](const char* why) {
+    qWarning("orve: cannot listen on %s (%s); another start will not reach this player", path.constData(), why);
+    if (listenFd_ >= 0) ::close(listenFd_);
+    listenFd_ = -1;
+  };
+  if (!Address(socketName_, address)) return fail("the name is too long for a socket");
   // Whatever socket is there was left by a player that was killed: the lock
   // is ours, so no player listens on it.
-  QLocalServer::removeServer(socketName_);
-  if (!server_->listen(socketName_)) {
-    qWarning("orve: cannot listen on %s (%s); another start will not reach this player",
-             qUtf8Printable(socketName_), qUtf8Printable(server_->errorString()));
-    return;
+  ::unlink(path.constData());
+  listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (listenFd_ < 0) return fail(std::strerror(errno));
+  if (::bind(listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return fail(std::strerror(errno));
+  // Only this user's starts may hand names over.
+  if (::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(listenFd_, SOMAXCONN) != 0) {
+    const int error = errno;
+    ::unlink(path.constData());
+    return fail(std::strerror(error));
   }
-  connect(server_, &QLocalServer::newConnection, this, &SingleInstance::Accept);
+  listener_ = new QSocketNotifier(listenFd_, QSocketNotifier::Read, this);
+  connect(listener_, &QSocketNotifier::activated, this, &SingleInstance::Accept);
 }
 
 void SingleInstance::StopListening() {
-  if (!server_) return;
-  server_->close();  // removes the socket
-  delete server_;
-  server_ = nullptr;
+  while (!connections_.empty()) Drop(connections_.back().get());
+  if (listenFd_ < 0) return;
+  delete listener_;
+  listener_ = nullptr;
+  ::close(listenFd_);
+  listenFd_ = -1;
+  ::unlink(QFile::encodeName(socketName_).constData());
 }
 
 void SingleInstance::Accept() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    Read(socket);
+  for (;;) {
+    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;  // none left (or none can be taken now: the next one tells again)
+    }
+    auto connection = std::make_unique<Connection>();
+    connection->fd = fd;
+    connection->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    Connection* c = connection.get();
+    connect(c->notifier, &QSocketNotifier::activated, this, [this, c] { Read(c); });
+    connections_.push_back(std::move(connection));
   }
 }
 
-void SingleInstance::Read(QLocalSocket* socket) {
-  if (socket->bytesAvailable() > kMostMessageBytes) {
-    socket->abort();
-    return;
+void SingleInstance::Read(Connection* c) {
+  bool ended = false;  // the other side closed, or the socket failed
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::recv(c->fd, chunk, sizeof chunk, 0);
+    if (n > 0) {
+      c->received.append(chunk, n);
+      if (c->received.size() > kMostMessageBytes) return Drop(c);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    ended = !(n < 0 && WouldBlock());
+    break;
   }
-  QDataStream in(socket);
+  QDataStream in(c->received);
   in.setVersion(QDataStream::Qt_6_0);
-  in.startTransaction();
   quint32 magic = 0;
   QList<QByteArray> names;
-  in >> magic >> names;
-  if (!in.commitTransaction()) return;  // the rest is still on its way
-  if (magic != kMagic) {
-    socket->abort();
+  in >> magic;
+  if (in.status() == QDataStream::Ok && magic != kMagic) return Drop(c);
+  in >> names;
+  if (in.status() != QDataStream::Ok) {
+    // The rest is still on its way, unless nothing more can come.
+    if (ended || in.status() != QDataStream::ReadPastEnd) Drop(c);
     return;
   }
-  socket->putChar(kAck);
-  socket->disconnectFromServer();  // after what is written has gone
+  ::send(c->fd, &kAck, 1, MSG_NOSIGNAL);  // a start that is gone loses nothing by it
+  Drop(c);
   QStringList arguments;
   arguments.reserve(names.size());
   for (const QByteArray& name : names) arguments << DecodeFileName(name);
   pending_ << arguments;
   Deliver();
+}
+
+void SingleInstance::Drop(Connection* c) {
+  // Called from the notifier's own signal: it goes once that is over.
+  c->notifier->setEnabled(false);
+  c->notifier->deleteLater();
+  ::close(c->fd);
+  std::erase_if(connections_, [c](const std::unique_ptr<Connection>& kept) { return kept.get() == c; });
 }
 
 void SingleInstance::SetReceiver(std::function<void(const QStringList&)> receiver) {

@@ -10,9 +10,10 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace orve {
 
@@ -42,17 +43,22 @@ class SingleInstance : public QObject {
   static QString LockName(const QString& folder);
 
  private:
+  struct Connection;
+
   bool TryLock();
   bool HandOver(const QByteArray& message, int timeoutMs);
   void Listen();
   void Accept();
-  void Read(QLocalSocket* socket);
+  void Read(Connection* connection);
+  void Drop(Connection* connection);
   void Deliver();
 
   QString socketName_;
   QString lockName_;
   int lockFd_ = -1;
-  QLocalServer* server_ = nullptr;
+  int listenFd_ = -1;
+  QSocketNotifier* listener_ = nullptr;
+  std::vector<std::unique_ptr<Connection>> connections_;
   std::function<void(const QStringList&)> receiver_;
   QList<QStringList> pending_;
 };

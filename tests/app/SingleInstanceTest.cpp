@@ -3,14 +3,21 @@
 // does not stand in the way of the next; folders of their own never meet.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 #include "PlaylistFixture.h"
 #include "app/SingleInstance.h"
@@ -145,6 +152,68 @@ TEST(SingleInstance, PlayersOfTheirOwnFoldersRunSideBySide) {
   EXPECT_NE(SingleInstance::SocketName(homeA.path()), SingleInstance::SocketName(homeB.path()));
   Terminate(*a);
   Terminate(*b);
+}
+
+// A connection to the player's socket, as anything on the machine could make.
+int ConnectTo(const QString& socket) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray path = QFile::encodeName(socket);
+  std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+  EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+  return fd;
+}
+
+// The player's end of the socket was closed: the next read ends.
+bool ClosedByThePlayer(int fd) {
+  timeval wait{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  char byte = 0;
+  return ::recv(fd, &byte, 1, 0) == 0;
+}
+
+// In one process, the player's side served by the event loop and a later
+// start on a thread of its own: what comes to the socket and is not a
+// start's message is dropped, and holds up neither the player nor the
+// start that follows.
+TEST(SingleInstance, WhatIsNotAStartsMessageIsDroppedAndTheNextStartGetsThrough) {
+  TempDir home;
+  const QString folder = QDir(home.path()).absolutePath();
+  SingleInstance player(folder);
+  ASSERT_EQ(player.Claim({}), SingleInstance::Role::First);
+  QList<QStringList> received;
+  player.SetReceiver([&](const QStringList& arguments) { received << arguments; });
+  const QString socket = SingleInstance::SocketName(folder);
+  struct stat status {};
+  ASSERT_EQ(::stat(QFile::encodeName(socket).constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u) << "only its user may hand names over";
+
+  const int silent = ConnectTo(socket);  // connects and says nothing
+  const int stranger = ConnectTo(socket);
+  const char request[] = "GET / HTTP/1.0\r\n\r\n";
+  ASSERT_EQ(::send(stranger, request, sizeof request - 1, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof request - 1));
+  const int cutShort = ConnectTo(socket);  // a start that dies inside its message
+  ASSERT_EQ(::send(cutShort, "ORVE\0\0", 6, MSG_NOSIGNAL), 6);
+  ::close(cutShort);
+
+  std::atomic<int> role{-1};
+  std::thread later([&] {
+    SingleInstance start(folder);
+    role = static_cast<int>(start.Claim({kTone}));
+  });
+  const bool answered = WaitUntil([&] { return role != -1; }, 20000);
+  later.join();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(role, static_cast<int>(SingleInstance::Role::HandedOver));
+  EXPECT_EQ(received, QList<QStringList>{{kTone}});
+  EXPECT_TRUE(ClosedByThePlayer(stranger));
+
+  player.StopListening();
+  EXPECT_TRUE(ClosedByThePlayer(silent));
+  EXPECT_FALSE(QFile::exists(socket));
+  ::close(silent);
+  ::close(stranger);
 }
 
 // Another start without names brings the window up, from the tray too.
