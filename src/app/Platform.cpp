@@ -11,10 +11,9 @@ void ChoosePlatformDefaults() {
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
   // Our windows repaint small pieces often (the display 33 times a second).
-  // Through X shared memory each piece costs a wait for the server's
-  // completion event, which took the display's cost from about 1.5x to 2x
-  // of the hidden window's CPU (bench/app/bench_display); a local X server
-  // takes pieces this small through its socket at no cost worth naming.
+  // Through X shared memory each repaint of the same place first waits for
+  // the server to be done with the last one; a local X server takes pieces
+  // this small through its socket for less (bench/app/bench_display).
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 }
 

@@ -176,7 +176,7 @@ bool ClosedByThePlayer(int fd) {
 // In one process, the player's side served by the event loop and a later
 // start on a thread of its own: what comes to the socket and is not a
 // start's message is dropped, and holds up neither the player nor the
-// start that follows.
+// start that follows; a count that lies makes no room for what never comes.
 TEST(SingleInstance, WhatIsNotAStartsMessageIsDroppedAndTheNextStartGetsThrough) {
   TempDir home;
   const QString folder = QDir(home.path()).absolutePath();
@@ -196,6 +196,9 @@ TEST(SingleInstance, WhatIsNotAStartsMessageIsDroppedAndTheNextStartGetsThrough)
   const int cutShort = ConnectTo(socket);  // a start that dies inside its message
   ASSERT_EQ(::send(cutShort, "ORVE\0\0", 6, MSG_NOSIGNAL), 6);
   ::close(cutShort);
+  const int liar = ConnectTo(socket);  // claims two billion names and sends none
+  ASSERT_EQ(::send(liar, "ORVE\x7f\xff\xff\xff", 8, MSG_NOSIGNAL), 8);
+  ::close(liar);
 
   std::atomic<int> role{-1};
   std::thread later([&] {
