@@ -14,7 +14,7 @@ uint32_t EntrySeconds(const TCore& engine, int i) {
 
 QString ItemMarkup(const TCore& engine, int i, const QString& colourText) {
   const QString title = i >= 0 && i < engine.Titles.size() ? engine.Titles[i] : QString();
-  // Built at its size: a long list keeps one of these per entry.
+  // Built at its size: the playlist builds one for each row it draws.
   return CurrentItemPrefix(colourText) % title % QStringLiteral("<BR>") % TimeText(EntrySeconds(engine, i)) %
          QStringLiteral("</B></FONT>");
 }

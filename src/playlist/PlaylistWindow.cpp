@@ -11,7 +11,6 @@
 
 #include "appearance/SkinPainting.h"
 #include "appearance/SkinRoles.h"
-#include "playlist/ItemMarkup.h"
 #include "session/AppState.h"
 #include "settings/ConfigKeys.h"
 #include "settings/EncoderParams.h"
@@ -74,6 +73,8 @@ void PlaylistWindow::BuildControls() {
   timeLabel_->setFont(timeFont);
   entryList_ = new MarkupListBox(this);
   entryList_->setFocusPolicy(Qt::StrongFocus);
+  // A long list would otherwise keep each title a second time in its row.
+  entryList_->SetItemSource([this](int i) { return RowText(i); });
   // Frameless windows get their resize handle from a grip in the corner.
   grip_ = new QSizeGrip(this);
   grip_->resize(10, 10);
@@ -224,7 +225,9 @@ void PlaylistWindow::ApplyScheme() {
 }
 
 void PlaylistWindow::RebuildItems() {
-  for (int i = 0; i < entryList_->Count(); ++i) ShowRow(i, i == engine_.CurrentIndex);
+  currentRows_.Clear();
+  currentRows_.Set(engine_.CurrentIndex, engine_.CurrentIndex != -1);
+  for (int i = 0; i < entryList_->Count(); ++i) entryList_->SetItem(i);
   SelectionColour();
 }
 

@@ -18,6 +18,7 @@
 
 #include "convert/EncoderCommand.h"
 #include "playlist/EntryAdder.h"
+#include "playlist/RowMarks.h"
 
 class QFileDialog;
 class QKeyEvent;
@@ -63,13 +64,14 @@ class PlaylistWindow : public QWidget {
   // clears it. A selected row is scrolled into view.
   int SelectedIndex() const;
   void SelectIndex(int i);
-  // Row i's markup rebuilt from the engine's lists, in the colour of the
-  // current entry or of the others; rewritten only when it changed.
+  // Row i drawn anew from the engine's lists, in the colour of the current
+  // entry or of the others.
   void ShowRow(int i, bool current);
   // Row i is the entry now started: drawn as current, selected, its
   // selection text highlighted.
   void MarkCurrent(int i);
-  // The markup of row i (empty beyond the list).
+  // The markup of row i, built from the engine's lists and the row's colour
+  // when asked (the list keeps none).
   QString RowText(int i) const;
   // The four lists and the rows agree, and the total is their sum.
   bool Consistent() const;
@@ -273,6 +275,7 @@ class PlaylistWindow : public QWidget {
   QWidget* timePanel_;
   QLabel* timeLabel_;
   MarkupListBox* entryList_;
+  RowMarks currentRows_;    // the rows in the current entry's colour
   QSizeGrip* grip_;         // the frameless window's resize handle
   QTimer* tickTimer_;
   QTimer* saveTimer_;       // Default.pld shortly after a change

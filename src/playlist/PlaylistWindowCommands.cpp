@@ -71,8 +71,7 @@ QString RefusedNamesMessage(const QStringList& refused) {
 }  // namespace
 
 void PlaylistWindow::AppendItem() {
-  const int last = static_cast<int>(engine_.Paths.size()) - 1;
-  entryList_->AddItem(ItemMarkup(engine_, last, state_.Scheme.ItemColorText));
+  entryList_->AddItem();
   RefreshTimeText();
   PlaylistChanged();
 }
@@ -84,12 +83,16 @@ void PlaylistWindow::SelectIndex(int i) {
   entryList_->MakeVisible(i);  // the program's choice is shown, wherever the list stood
 }
 
-QString PlaylistWindow::RowText(int i) const { return entryList_->Item(i); }
+QString PlaylistWindow::RowText(int i) const {
+  if (i < 0 || i >= entryList_->Count()) return QString();
+  const ColourScheme& scheme = state_.Scheme;
+  return ItemMarkup(engine_, i, currentRows_.Has(i) ? scheme.CurrentColorText : scheme.ItemColorText);
+}
 
 void PlaylistWindow::ShowRow(int i, bool current) {
-  const ColourScheme& scheme = state_.Scheme;
-  const QString row = ItemMarkup(engine_, i, current ? scheme.CurrentColorText : scheme.ItemColorText);
-  if (entryList_->Item(i) != row) entryList_->SetItem(i, row);
+  if (i < 0 || i >= entryList_->Count()) return;
+  currentRows_.Set(i, current);
+  entryList_->SetItem(i);
 }
 
 void PlaylistWindow::MarkCurrent(int i) {
@@ -233,6 +236,7 @@ void PlaylistWindow::RemoveSelected() {
     ClearNowPlaying();
   }
   engine_.RemoveEntry(s);
+  currentRows_.Removed(s);
   entryList_->DeleteItem(s);
   if (entryList_->Count() > 0) SelectIndex(std::min(s, entryList_->Count() - 1));
   SelectionColour();
@@ -248,6 +252,7 @@ void PlaylistWindow::ClearPlaylist() {
   engine_.Stop();
   engine_.ForgetCurrent();
   engine_.ClearEntries();
+  currentRows_.Clear();
   entryList_->Clear();
   ClearNowPlaying();
   RefreshTimeText();

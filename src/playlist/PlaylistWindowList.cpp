@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "playlist/ItemMarkup.h"
 #include "playlist/PlaylistWindow.h"
 #include "session/AppState.h"
 #include "widgets/MarkupListBox.h"
@@ -71,9 +70,8 @@ void PlaylistWindow::OnListDrag(QMouseEvent* event, int row) {
     current = c;
   } else if (current != -1) {
     // The current entry is known by its colour: look around where it was.
-    const QString mark = CurrentItemPrefix(state_.Scheme.CurrentColorText);
     for (const int k : {current - 1, current, current + 1}) {
-      if (k >= 0 && k < entryList_->Count() && entryList_->Item(k).startsWith(mark)) {
+      if (k >= 0 && k < entryList_->Count() && currentRows_.Has(k)) {
         current = k;
         break;
       }
@@ -84,6 +82,7 @@ void PlaylistWindow::OnListDrag(QMouseEvent* event, int row) {
 
 void PlaylistWindow::ExchangeEntries(int a, int b) {
   engine_.ExchangeEntries(a, b);
+  currentRows_.Exchanged(a, b);
   entryList_->ExchangeItems(a, b);
   PlaylistChanged();
 }

@@ -35,23 +35,25 @@ int MarkupListBox::AddItem(const QString& text) {
 
 void MarkupListBox::InsertItem(int index, const QString& text) {
   if (index < 0 || index > Count()) return;
-  items_.insert(index, text);
-  rows_.emplace(rows_.begin() + index);
+  if (!source_) items_.insert(index, text);
+  ++count_;
+  if (index < count_ - 1) rows_.clear();  // the parsed rows below moved; appending moves none
   ScheduleGeometry();
   if (itemIndex_ >= index) SelectionMoved(itemIndex_ + 1);
 }
 
 void MarkupListBox::SetItem(int index, const QString& text) {
   if (index < 0 || index >= Count()) return;
-  items_[index] = text;
-  rows_[size_t(index)].reset();
+  if (!source_) items_[index] = text;
+  rows_.remove(index);
   viewport()->update();
 }
 
 void MarkupListBox::DeleteItem(int index) {
   if (index < 0 || index >= Count()) return;
-  items_.removeAt(index);
-  rows_.erase(rows_.begin() + index);
+  if (!source_) items_.removeAt(index);
+  --count_;
+  rows_.clear();
   UpdateGeometry();
   if (itemIndex_ == index)
     SelectionMoved(-1);
@@ -67,25 +69,31 @@ void MarkupListBox::SelectionMoved(int index) {
 
 void MarkupListBox::ExchangeItems(int first, int second) {
   if (first < 0 || second < 0 || first >= Count() || second >= Count() || first == second) return;
-  items_.swapItemsAt(first, second);
-  std::swap(rows_[size_t(first)], rows_[size_t(second)]);
+  if (!source_) items_.swapItemsAt(first, second);
+  // With a source, its own texts have already been exchanged.
+  rows_.remove(first);
+  rows_.remove(second);
   viewport()->update();
 }
 
 void MarkupListBox::Clear() {
   items_.clear();
+  count_ = 0;
   rows_.clear();
   UpdateGeometry();
   if (itemIndex_ != -1) SelectionMoved(-1);
 }
 
-void MarkupListBox::FitItems() {
-  items_.squeeze();
-  rows_.shrink_to_fit();
-}
+void MarkupListBox::FitItems() { items_.squeeze(); }
 
 QString MarkupListBox::Item(int index) const {
-  return index >= 0 && index < Count() ? items_[index] : QString();
+  if (index < 0 || index >= Count()) return QString();
+  return source_ ? source_(index) : items_[index];
+}
+
+void MarkupListBox::SetItemSource(ItemSource source) {
+  Q_ASSERT_X(count_ == 0, "MarkupListBox", "an item source is set on an empty list");
+  source_ = std::move(source);
 }
 
 void MarkupListBox::SetItemIndex(int index) {
@@ -160,16 +168,24 @@ void MarkupListBox::SetSelectionTextColour(const QColor& colour) {
 }
 
 const MarkupRow& MarkupListBox::Row(int index) const {
-  auto& row = rows_[size_t(index)];
-  if (!row) row = ParseMarkup(items_[index]);
-  return *row;
+  auto found = rows_.find(index);
+  if (found == rows_.end()) found = rows_.insert(index, ParseMarkup(Item(index)));
+  return *found;
+}
+
+// Parsed rows are kept for the rows on view; those scrolled away are
+// dropped once they outnumber them, so a long scroll keeps no more.
+void MarkupListBox::ForgetRowsBeyond(int first, int last) const {
+  if (rows_.size() <= 2 * (last - first + 1)) return;
+  rows_.removeIf([first, last](const auto& row) { return row.key() < first || row.key() > last; });
 }
 
 void MarkupListBox::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   painter.fillRect(viewport()->rect(), background_);
   const int height = viewport()->height();
-  for (int i = TopIndex(); i < Count(); ++i) {
+  int i = TopIndex();
+  for (; i < Count(); ++i) {
     const QRect rect = ItemRect(i);
     if (rect.top() >= height) break;
     const QRectF textBox = QRectF(rect).adjusted(kTextIndent, kRowPadding, -kTextIndent, -kRowPadding);
@@ -183,6 +199,7 @@ void MarkupListBox::paintEvent(QPaintEvent*) {
       rowPainter_.Paint(painter, Row(i), textBox, kLinesPerRow, text_, QColor());
     }
   }
+  ForgetRowsBeyond(TopIndex(), i - 1);
 }
 
 // A glass bar from the start colour at the top to the end colour at the

@@ -2,9 +2,14 @@
 // A single-selection list whose items are texts of the playlist markup
 // (see MarkupText.h), each drawn as two lines. Items are addressed by index
 // like a classic list box; ItemIndex is the selection (-1 for none) and
-// TopIndex the first visible row. Only the visible rows are painted and each
-// row is parsed once and kept until its text changes, so long lists scroll
-// smoothly.
+// TopIndex the first visible row. Only the visible rows are painted, and the
+// parsed form of only those rows is kept, so long lists scroll smoothly and
+// cost no more than their texts.
+//
+// A list whose texts follow from data kept elsewhere (the playlist's titles
+// and lengths) need not keep them twice: given an item source, the list
+// keeps only the number of its items and asks the source for a text when it
+// draws the item or Item() is called.
 //
 // Input: a left press selects the row under the pointer and, while the
 // button is held, the selection follows the pointer from row to row (the
@@ -16,9 +21,9 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QGradientStops>
+#include <QHash>
 #include <QStringList>
-#include <optional>
-#include <vector>
+#include <functional>
 
 #include "widgets/MarkupRowPainter.h"
 #include "widgets/MarkupText.h"
@@ -38,17 +43,24 @@ class MarkupListBox : public QAbstractScrollArea {
   // Items. Indices out of range are ignored by the changing calls; Item()
   // gives an empty text for them. Insertions and deletions keep the
   // selection on the same item; deleting the selected item clears it.
-  int AddItem(const QString& text);
-  void InsertItem(int index, const QString& text);
-  void SetItem(int index, const QString& text);
+  // With an item source, the texts these calls take are not kept: they only
+  // say where an item came or changed.
+  int AddItem(const QString& text = QString());
+  void InsertItem(int index, const QString& text = QString());
+  void SetItem(int index, const QString& text = QString());
   void DeleteItem(int index);
   void ExchangeItems(int first, int second);  // the selection stays at its index
   void Clear();
   // Gives back the room the item lists grew for insertions: for when an
   // add has ended and no more are coming soon.
   void FitItems();
-  int Count() const { return int(items_.size()); }
+  int Count() const { return count_; }
   QString Item(int index) const;
+
+  // Texts asked of `source` by index from now on; set while the list is
+  // empty. The owner tells of every change to a text with SetItem.
+  using ItemSource = std::function<QString(int index)>;
+  void SetItemSource(ItemSource source);
 
   // Selection; an index out of range clears it. currentChanged() follows
   // every change of ItemIndex: by the program, by the user, and by an
@@ -100,6 +112,7 @@ class MarkupListBox : public QAbstractScrollArea {
 
  private:
   const MarkupRow& Row(int index) const;
+  void ForgetRowsBeyond(int first, int last) const;
   void PaintSelection(QPainter& painter, const QRect& rect) const;
   void UpdateGeometry();
   void ScheduleGeometry();
@@ -107,8 +120,10 @@ class MarkupListBox : public QAbstractScrollArea {
   bool MoveSelectionByKey(int key);
   void SelectionMoved(int index);
 
-  QStringList items_;
-  mutable std::vector<std::optional<MarkupRow>> rows_;  // parsed on first paint
+  QStringList items_;  // empty with a source
+  ItemSource source_;
+  int count_ = 0;
+  mutable QHash<int, MarkupRow> rows_;  // parsed when painted, by index
   int itemIndex_ = -1;
   bool leftDown_ = false;
   MarkupRowPainter rowPainter_;

@@ -108,18 +108,74 @@ TEST_F(MarkupListBoxTest, OutOfRangeCallsChangeNothing) {
   EXPECT_EQ(list.ItemIndex(), -1);
 }
 
+// Whether row `index` of the list, as drawn now, has red text in it.
+bool DrawnRed(MarkupListBox& list, int index) {
+  const QImage image = list.viewport()->grab().toImage();
+  const QRect r = list.ItemRect(index);
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x < r.left() + 60; ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) return true;
+    }
+  return false;
+}
+
 TEST_F(MarkupListBoxTest, SetItemReplacesTheTextAndItsParsedRow) {
+  EXPECT_FALSE(DrawnRed(list, 0));
   list.SetItem(0, Row(0, "FF0000"));
   EXPECT_EQ(list.Item(0), Row(0, "FF0000"));
-  const QImage image = list.grab().toImage();
-  bool red = false;
-  const QRect r = list.ItemRect(0);
-  for (int y = r.top(); y <= r.bottom() && !red; ++y)
-    for (int x = r.left(); x < r.left() + 60 && !red; ++x) {
-      const QColor c = image.pixelColor(x, y);
-      red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
-    }
-  EXPECT_TRUE(red) << "the new colour of the row is drawn";
+  EXPECT_TRUE(DrawnRed(list, 0)) << "the new colour of the row is drawn";
+}
+
+// A list with a source keeps no texts: what it draws and gives follows the
+// source through every change it is told of, rows kept parsed included.
+TEST(MarkupListBoxSourceTest, TextsComeFromTheSourceThroughEveryChange) {
+  QStringList texts;
+  for (int i = 0; i < 20; ++i) texts << Row(i, i == 2 ? "FF0000" : "D6E4F5");
+  MarkupListBox list;
+  list.resize(200, 400);
+  list.SetItemSource([&texts](int i) { return texts.value(i); });
+  for (int i = 0; i < 20; ++i) list.AddItem();
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  auto drawnRed = [&list] {
+    QList<int> red;
+    for (int i = 0; i < list.VisibleRowCount(); ++i)
+      if (DrawnRed(list, i)) red << i;
+    return red;
+  };
+  ASSERT_GE(list.VisibleRowCount(), 6);
+  EXPECT_EQ(list.Item(2), texts[2]);
+  EXPECT_EQ(drawnRed(), QList<int>{2});
+
+  texts.removeAt(0);
+  list.DeleteItem(0);
+  EXPECT_EQ(list.Count(), 19);
+  EXPECT_EQ(drawnRed(), QList<int>{1}) << "the rows below a deletion move up";
+
+  texts.swapItemsAt(1, 3);
+  list.ExchangeItems(1, 3);
+  EXPECT_EQ(drawnRed(), QList<int>{3});
+
+  texts[0] = Row(0, "FF0000");
+  EXPECT_EQ(drawnRed(), QList<int>{3}) << "a row already parsed is kept until it is said to change";
+  list.SetItem(0);
+  EXPECT_EQ(drawnRed(), (QList<int>{0, 3}));
+
+  texts.insert(0, Row(99));
+  list.InsertItem(0);
+  EXPECT_EQ(drawnRed(), (QList<int>{1, 4})) << "the rows below an insertion move down";
+  EXPECT_EQ(list.Item(4), texts[4]);
+  EXPECT_EQ(list.Item(20), QString());
+
+  // Scrolling through the whole list and back draws every row once, and
+  // what is drawn at the top again is still the source's text.
+  for (int top = 0; top < list.Count(); ++top) {
+    list.SetTopIndex(top);
+    list.viewport()->grab();
+  }
+  list.SetTopIndex(0);
+  EXPECT_EQ(drawnRed(), (QList<int>{1, 4}));
 }
 
 TEST_F(MarkupListBoxTest, ClearEmptiesTheListAndTheSelection) {
