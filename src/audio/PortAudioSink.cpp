@@ -1,5 +1,6 @@
 #include "audio/PortAudioSink.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <portaudio.h>
 #include <unistd.h>
@@ -40,6 +41,18 @@ class QuietStderr {
   const int saved_;
 };
 
+// To find the default device, PortAudio opens every device ALSA's
+// configuration defines, and ALSA keeps each plugin it loaded for that (the
+// AC-3 encoder brings all of FFmpeg's codecs with it) and its parsed
+// configuration: 11 MB that a player with its stream open never uses again.
+// Freeing the configuration lets ALSA close the plugins no open device holds.
+// ALSA is reached through PortAudio, so it is looked up rather than linked.
+void ReleaseAlsaConfiguration() {
+  using FreeGlobal = int (*)();
+  if (auto release = reinterpret_cast<FreeGlobal>(dlsym(RTLD_DEFAULT, "snd_config_update_free_global")))
+    release();
+}
+
 std::string PaText(const char* call, PaError err) {
   return std::string(call) + ": " + Pa_GetErrorText(err);
 }
@@ -65,10 +78,12 @@ bool PortAudioSink::Open(std::string& error) {
     error = "no default output device";
     return false;
   }
-  if (OpenAt(device, kPreferredRate, error)) return true;
   const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
-  return info != nullptr && info->defaultSampleRate != kPreferredRate &&
-         OpenAt(device, info->defaultSampleRate, error);
+  const bool opened = OpenAt(device, kPreferredRate, error) ||
+                      (info != nullptr && info->defaultSampleRate != kPreferredRate &&
+                       OpenAt(device, info->defaultSampleRate, error));
+  if (opened) ReleaseAlsaConfiguration();
+  return opened;
 }
 
 bool PortAudioSink::OpenAt(int device, double rate, std::string& error) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include "AudioTestSupport.h"
@@ -50,6 +51,17 @@ class Recorder {
   pid_t pid_ = -1;
 };
 
+// The ALSA plugin libraries this process has mapped, by file name.
+std::set<std::string> MappedAlsaPlugins() {
+  std::ifstream maps("/proc/self/maps");
+  std::set<std::string> plugins;
+  for (std::string line; std::getline(maps, line);) {
+    const size_t at = line.find("libasound_module_");
+    if (at != std::string::npos) plugins.insert(line.substr(at));
+  }
+  return plugins;
+}
+
 TEST(RealSoundServer, PlaysAToneThroughTheDefaultDevice) {
   const char* flag = std::getenv("ORVE_TEST_PULSE");
   if (flag == nullptr || std::string(flag) != "1") {
@@ -66,6 +78,9 @@ TEST(RealSoundServer, PlaysAToneThroughTheDefaultDevice) {
   {
     Library lib(OutputChoice::Parse(""));
     ASSERT_EQ(lib.OutputName(), "portaudio");
+    // Looking for the default device opens every device ALSA defines; once
+    // the stream is open, only the plugin it plays through stays loaded.
+    EXPECT_EQ(MappedAlsaPlugins(), std::set<std::string>{"libasound_module_pcm_pulse.so"});
     const Handle h = lib.OpenFile(tone);
     ASSERT_NE(h, kNoHandle);
     ASSERT_TRUE(PlayToEnd(lib, h));
