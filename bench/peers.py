@@ -12,6 +12,8 @@ Rows (each peer that is not installed is skipped with a line):
   startup      start with a 10,000-entry playlist to the list complete
                                                                vs Audacious, Qmmp
   memory       resident memory once idle with those 10,000     vs Audacious, Qmmp
+               (in these four rows ORVE, like Audacious, has its sound output
+               open on the PulseAudio server)
   play         CPU seconds per minute playing a 320 kbit/s MP3, null output,
                the window shown and its display drawing        vs mpv (no window)
   play-hidden  the same with ORVE's windows off the screen (another desktop)
@@ -49,6 +51,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("ORVE_BUILD_DIR", os.path.join(ROOT, "build"))
 ORVE = os.path.join(BUILD, "src", "app", "orve")
 DECODE_ONE = os.path.join(BUILD, "bench", "audio", "bench_decode_one")
+# The output the add and start-up rows run ORVE with: its default device,
+# which reaches the PulseAudio server bench/peers starts, as Audacious does.
+SOUND_SERVER = "auto"
 ICY_SERVER = os.path.join(ROOT, "tests", "audio", "net", "icy_server.py")
 
 ADD_FILES = 1000
@@ -413,7 +418,7 @@ class Bench:
             def orve_cold_then_warm():
                 cache = self.fresh()
                 for figures in (cold, warm):
-                    o = Orve(self.fresh(home), cache, files)
+                    o = Orve(self.fresh(home), cache, files, output=SOUND_SERVER)
                     figures.append(o.wait_event("list-complete", len(files)))
                     self.orve_stalls(o)
 
@@ -437,7 +442,7 @@ class Bench:
             f.write("\n".join(links) + "\n")
         cache = self.fresh()
         # The list as a user has it: added once before, its lengths measured.
-        o = Orve(self.fresh(home), cache)
+        o = Orve(self.fresh(home), cache, output=SOUND_SERVER)
         o.wait_event("list-complete", len(links), timeout=600)
         o.end()
         aud_home = None
@@ -449,7 +454,7 @@ class Bench:
         ours, theirs, ours_mb, theirs_mb = [], [], [], []
         for r in range(self.rounds):
             def orve_start():
-                o = Orve(self.fresh(home), self.fresh(cache))
+                o = Orve(self.fresh(home), self.fresh(cache), output=SOUND_SERVER)
                 ours.append(o.wait_event("list-complete", len(links), timeout=300))
                 time.sleep(2)
                 ours_mb.append(resident_mb(o.process.pid))

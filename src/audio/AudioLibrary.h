@@ -59,7 +59,8 @@ struct OutputChoice {
 class Library {
  public:
   // Init: opens the chosen output. kAuto falls back to the null sink (one
-  // line on stderr) when no device opens.
+  // line on stderr) when no device opens; it looks for the device on a
+  // thread of its own, and the first call that needs the output waits.
   explicit Library(const OutputChoice& output);
   ~Library();  // Shutdown: frees every stream and closes the output.
   Library(const Library&) = delete;

@@ -40,6 +40,23 @@ void NoteFile(const std::string& path, const Source& source, Stream& s) {
 
 }  // namespace
 
+void Library::Impl::StartOpeningOutput(const OutputChoice& choice) {
+  if (choice.kind == OutputChoice::Kind::kAuto)
+    opener = std::thread([this, choice] { OpenOutput(choice); });
+  else
+    OpenOutput(choice);
+}
+
+Sink& Library::Impl::Output() const {
+  if (opener.joinable()) opener.join();
+  return *sink;
+}
+
+Mixer& Library::Impl::Mix() const {
+  Output();
+  return *mixer;
+}
+
 void Library::Impl::OpenOutput(const OutputChoice& choice) {
   std::string error;
   switch (choice.kind) {
@@ -94,12 +111,12 @@ void Library::Impl::Retire(std::unique_ptr<Channel> channel) {
     if (s.channel != nullptr) s.channel->Forget(channel.get());
   }
   channel->Interrupt();  // a network stream stops connecting now
-  mixer->Remove(channel.get());
-  retired.push_back({std::move(channel), mixer->Renders()});
+  Mix().Remove(channel.get());
+  retired.push_back({std::move(channel), Mix().Renders()});
 }
 
 void Library::Impl::CollectRetired() {
-  const uint64_t now = mixer->Renders();
+  const uint64_t now = Mix().Renders();
   std::erase_if(retired, [this, now](Retired& r) {
     if (now < r.renders + 2) return false;
     if (r.channel->MayBlock()) reaper.Take(std::move(r.channel));
@@ -108,11 +125,11 @@ void Library::Impl::CollectRetired() {
 }
 
 Library::Library(const OutputChoice& output) : impl_(std::make_unique<Impl>()) {
-  impl_->OpenOutput(output);
+  impl_->StartOpeningOutput(output);
 }
 
 Library::~Library() {
-  impl_->sink->Stop();  // from here on no callback touches a channel
+  impl_->Output().Stop();  // from here on no callback touches a channel
   for (auto& [h, s] : impl_->streams) {
     if (s.channel != nullptr) s.channel->Interrupt();  // network streams all stop at once
   }
@@ -126,9 +143,9 @@ void Library::SetProxy(const std::string& hostPort) { impl_->proxy = hostPort; }
 int Library::BufferMs() const { return impl_->bufferMs; }
 std::string Library::UserAgent() const { return impl_->userAgent; }
 std::string Library::Proxy() const { return impl_->proxy; }
-double Library::CpuLoad() const { return impl_->mixer->CpuLoadPercent(); }
-std::string Library::OutputName() const { return impl_->sink->Name(); }
-int Library::OutputRate() const { return impl_->sink->Rate(); }
+double Library::CpuLoad() const { return impl_->Mix().CpuLoadPercent(); }
+std::string Library::OutputName() const { return impl_->Output().Name(); }
+int Library::OutputRate() const { return impl_->Output().Rate(); }
 std::string Library::LastError() const { return impl_->lastError; }
 
 Handle Library::OpenFile(const std::string& path) {
@@ -143,7 +160,7 @@ Handle Library::OpenFile(const std::string& path) {
   s.rate = decoder->Rate();
   s.channels = decoder->Channels();
   NoteFile(path, *decoder, s);
-  s.channel = Channel::Create(std::move(decoder), impl_->mixer->Rate(), impl_->bufferMs);
+  s.channel = Channel::Create(std::move(decoder), impl_->Mix().Rate(), impl_->bufferMs);
   if (s.channel == nullptr) {
     impl_->lastError = path + ": no resampler to the output rate";
     return kNoHandle;
@@ -170,7 +187,7 @@ Handle Library::OpenUrl(const std::string& url) {
     return kNoHandle;
   }
   auto state = std::make_shared<NetState>();
-  const int rate = impl_->mixer->Rate();
+  const int rate = impl_->Mix().Rate();
   auto source = std::make_unique<NetStream>(url, NetSettings{impl_->userAgent, impl_->proxy}, rate, state);
   Stream s;
   s.rate = rate;

@@ -33,7 +33,7 @@ int64_t FramesToBytes(int64_t frames, int bytesPerFrame) {
 bool Library::Play(Handle h) {
   impl_->CollectRetired();
   Channel* ch = impl_->ChannelOf(h);
-  if (ch == nullptr || !impl_->mixer->Add(ch)) return false;
+  if (ch == nullptr || !impl_->Mix().Add(ch)) return false;
   ch->Play();
   return true;
 }
@@ -65,7 +65,7 @@ ActiveState Library::IsActive(Handle h) const {
   if (s == nullptr) return ActiveState::kStopped;
   if (s->decoder != nullptr) return s->decoder->Ended() ? ActiveState::kStopped : ActiveState::kPlaying;
   s->channel->CollectRetired();
-  return s->channel->State(impl_->mixer->HeardFrame());
+  return s->channel->State(impl_->Mix().HeardFrame());
 }
 
 int64_t Library::Position(Handle h) const {
@@ -73,7 +73,7 @@ int64_t Library::Position(Handle h) const {
   if (s == nullptr) return -1;
   if (s->net != nullptr) return 0;  // a live stream has no place to show
   const int64_t frames = s->decoder != nullptr ? s->decoder->Position()
-                                               : s->channel->Position(impl_->mixer->HeardFrame());
+                                               : s->channel->Position(impl_->Mix().HeardFrame());
   return FramesToBytes(frames, s->BytesPerFrame());
 }
 
@@ -132,7 +132,7 @@ int Library::GetFft(Handle h, float* out, int fftSize) const {
   const Channel* ch = impl_->ChannelOf(h);
   if (ch == nullptr || out == nullptr || (fftSize != 512 && fftSize != 1024)) return -1;
   std::vector<float> frames(2 * static_cast<size_t>(fftSize));
-  if (!SoundNow(*ch, impl_->mixer->HeardFrame(), frames.data(), fftSize)) return -1;
+  if (!SoundNow(*ch, impl_->Mix().HeardFrame(), frames.data(), fftSize)) return -1;
   return impl_->spectrum.Compute(frames.data(), fftSize, out);
 }
 
@@ -140,7 +140,7 @@ int Library::GetWave(Handle h, int16_t* out) const {
   const Channel* ch = impl_->ChannelOf(h);
   if (ch == nullptr || out == nullptr) return -1;
   std::vector<float> frames(2 * kWaveFrames);
-  if (!SoundNow(*ch, impl_->mixer->HeardFrame(), frames.data(), kWaveFrames)) return -1;
+  if (!SoundNow(*ch, impl_->Mix().HeardFrame(), frames.data(), kWaveFrames)) return -1;
   for (size_t i = 0; i < frames.size(); ++i) {
     out[i] = static_cast<int16_t>(std::clamp(std::lrint(frames[i] * 32768.0f), -32768L, 32767L));
   }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/AudioLibrary.h"
@@ -30,8 +31,11 @@ struct Stream {
 };
 
 struct Library::Impl {
+  // Set by OpenOutput; reached through Output() and Mix(), which first wait
+  // for the device's opening when it runs on a thread of its own.
   std::unique_ptr<Sink> sink;
   std::unique_ptr<Mixer> mixer;
+  mutable std::thread opener;
   std::map<Handle, Stream> streams;
   Handle nextHandle = 1;
   uint32_t nextEffect = 1;  // effect handles, unique within the library
@@ -49,7 +53,13 @@ struct Library::Impl {
   std::vector<Retired> retired;
   Reaper reaper;  // frees the retired channels of network streams
 
+  // The default device is looked for on a thread of its own: PortAudio
+  // opens every device ALSA defines (tens of milliseconds of the player's
+  // start). The other outputs open at once.
+  void StartOpeningOutput(const OutputChoice& choice);
   void OpenOutput(const OutputChoice& choice);
+  Sink& Output() const;
+  Mixer& Mix() const;
   Handle Add(Stream stream);
   Stream* Find(Handle h);
   const Stream* Find(Handle h) const;
