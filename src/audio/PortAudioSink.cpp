@@ -121,8 +121,12 @@ bool PortAudioSink::Start(RenderSource* source, std::string& error) {
   return true;
 }
 
+// Aborted, not stopped: stopping plays out what the device has buffered
+// first, which through PulseAudio kept a quitting player waiting 1.4 s.
+// What is left in the buffer is what the player already stopped or is
+// quitting from.
 void PortAudioSink::Stop() {
-  if (stream_ != nullptr && Pa_IsStreamActive(stream_) == 1) Pa_StopStream(stream_);
+  if (stream_ != nullptr && Pa_IsStreamActive(stream_) == 1) Pa_AbortStream(stream_);
 }
 
 }  // namespace orve::audio
