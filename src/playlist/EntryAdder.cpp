@@ -6,11 +6,12 @@
 // - Workers (1 to 4, started with the first items, joined by the destructor,
 //   or let go when one is still stuck in a read after kStopWaitMs; they hold
 //   the queue (Shared) through a shared_ptr, so it outlives the adder):
-//   each takes the next item no one has taken, measures it with the mutex
-//   released (TCore::MeasureEntry touches no engine state) and stores the
-//   result in the item's slot. A file whose size and time match its
-//   measure in the cache (each worker reads it through a connection of its
-//   own) is only looked at; the UI thread stores new measures at each
+//   each takes the next items no one has taken (a run of them while many
+//   wait, so that their cache lookups go in one query), measures them with
+//   the mutex released (TCore::MeasureEntry touches no engine state) and
+//   stores each result in its item's slot. A file whose size and time match
+//   its measure in the cache (each worker reads it through a connection of
+//   its own) is only looked at; the UI thread stores new measures at each
 //   slice's end. They touch no Qt object, only QString values,
 //   whose copies are safe across threads.
 // - The UI thread polls for results (pump_, every kPollMs while busy)
@@ -149,6 +150,14 @@ void EntryAdder::Work(const std::shared_ptr<Shared>& shared) {
   std::unique_ptr<MeasureCache::Reader> reader;  // this thread's, made at its first file
   bool readerTried = false;
   int handled = 0;
+  // One run of items taken together.
+  struct Taken {
+    Item item;
+    QString path;  // what is measured; empty for nothing
+    FileStamp stamp;
+  };
+  std::vector<Taken> run;
+  QStringList lookups;
   std::unique_lock lock(q.mutex);
   for (;;) {
     if (q.nextTake >= q.front + q.pending.size() && (reader != nullptr || handled > 0)) {
@@ -163,48 +172,71 @@ void EntryAdder::Work(const std::shared_ptr<Shared>& shared) {
     }
     q.wake.wait(lock, [&q] { return q.stopping || q.nextTake < q.front + q.pending.size(); });
     if (q.stopping) break;
-    const uint64_t seq = q.nextTake++;
-    const Item item = q.pending[seq - q.front].item;
+    // Items are taken in runs, so that their cache lookups go in one query.
+    // A run is at most a quarter of each worker's share of what is left, so
+    // runs shrink as the queue empties and no worker is left measuring a
+    // long run while the others wait.
+    const uint64_t left = q.front + q.pending.size() - q.nextTake;
+    const uint64_t share = left / (4 * uint64_t(std::max(1, q.running)));
+    const uint64_t first = q.nextTake;
+    const uint64_t count = std::clamp<uint64_t>(share, 1, MeasureCache::Reader::kLookupsAtOnce);
+    q.nextTake += count;
+    run.clear();
+    for (uint64_t seq = first; seq < first + count; ++seq) run.push_back({q.pending[seq - q.front].item, {}, {}});
     lock.unlock();
-    TCore::MeasuredEntry entry;
-    FileStamp stamp;
-    bool fresh = false;
-    QString path = item.stream ? QString() : item.path;
-    // Stamped before measuring: a file that changes meanwhile is measured again next time.
-    if (!path.isEmpty()) stamp = StampOf(path);
-    // A stored line that is not a regular file by its own name may name a CD
-    // track or an older Windows-1251 name; one that names nothing is left
-    // unmeasured and, with no kind, skipped.
-    if (item.stored && stamp.size < 0) {
-      path = ExistingFile(item.path);
-      if (!path.isEmpty() && path != item.path) stamp = StampOf(path);
-    }
-    if (!path.isEmpty()) {
-      if (!readerTried && q.cache != nullptr) {
-        readerTried = true;
-        reader = q.cache->NewReader();
+    lookups.clear();
+    for (Taken& t : run) {
+      t.path = t.item.stream ? QString() : t.item.path;
+      // Stamped before measuring: a file that changes meanwhile is measured again next time.
+      if (!t.path.isEmpty()) t.stamp = StampOf(t.path);
+      // A stored line that is not a regular file by its own name may name a
+      // CD track or an older Windows-1251 name; one that names nothing is
+      // left unmeasured and, with no kind, skipped.
+      if (t.item.stored && t.stamp.size < 0) {
+        t.path = ExistingFile(t.item.path);
+        if (!t.path.isEmpty() && t.path != t.item.path) t.stamp = StampOf(t.path);
       }
-      const std::optional<MeasureCache::Measure> cached =
-          reader != nullptr && stamp.size >= 0 ? reader->Find(path) : std::nullopt;
-      if (cached && cached->stamp == stamp) {
-        entry = cached->entry;
-        // The item's own text (the same path), made on the UI thread: the
-        // cache's copy would keep this worker's memory for as long as the
-        // entry lives.
-        entry.path = path;
-      } else {
-        entry = q.measure(path);
-        fresh = stamp.size >= 0;
-      }
+      if (!t.path.isEmpty() && t.stamp.size >= 0) lookups << t.path;
     }
-    ++handled;
+    if (!lookups.isEmpty() && !readerTried && q.cache != nullptr) {
+      readerTried = true;
+      reader = q.cache->NewReader();
+    }
+    const std::vector<std::optional<MeasureCache::Measure>> cached =
+        reader != nullptr ? reader->Find(lookups) : std::vector<std::optional<MeasureCache::Measure>>();
+    size_t lookup = 0;
+    for (uint64_t k = 0; k < count; ++k) {
+      const Taken& t = run[k];
+      TCore::MeasuredEntry entry;
+      bool fresh = false;
+      if (!t.path.isEmpty()) {
+        const bool looked = t.stamp.size >= 0;
+        const std::optional<MeasureCache::Measure>* found = looked && lookup < cached.size() ? &cached[lookup] : nullptr;
+        if (looked) ++lookup;
+        if (found != nullptr && found->has_value() && (*found)->stamp == t.stamp) {
+          entry = (*found)->entry;
+          // The item's own text (the same path), made on the UI thread: the
+          // cache's copy would keep this worker's memory for as long as the
+          // entry lives.
+          entry.path = t.path;
+        } else {
+          entry = q.measure(t.path);
+          fresh = looked;
+        }
+      }
+      ++handled;
+      const uint64_t seq = first + k;
+      lock.lock();
+      if (seq >= q.front) {  // not cancelled while it was measured
+        Slot& slot = q.pending[seq - q.front];
+        slot.entry = std::move(entry);
+        slot.stamp = t.stamp;
+        slot.fresh = fresh;
+        slot.ready = true;
+      }
+      lock.unlock();
+    }
     lock.lock();
-    if (seq < q.front) continue;  // cancelled while it was measured
-    Slot& slot = q.pending[seq - q.front];
-    slot.entry = std::move(entry);
-    slot.stamp = stamp;
-    slot.fresh = fresh;
-    slot.ready = true;
   }
   lock.unlock();
   reader.reset();  // its connection closes in the thread that opened it

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <sys/stat.h>
@@ -66,14 +67,21 @@ MeasureCache::Reader::Reader(const QString& fileName, int lookupsPerRead)
   working_ = db_.open();
   if (!working_) return;
   // Prepared once: parsing the statement cost more than the lookup itself.
-  find_ = std::make_unique<QSqlQuery>(db_);
-  find_->setForwardOnly(true);
-  working_ = find_->prepare(QStringLiteral("SELECT %1 FROM measures WHERE path = ?").arg(QLatin1String(kColumns)));
+  const QString select = QStringLiteral("SELECT %1 FROM measures WHERE path ").arg(QLatin1String(kColumns));
+  findOne_ = std::make_unique<QSqlQuery>(db_);
+  findOne_->setForwardOnly(true);
+  QString places = QStringLiteral("?");
+  for (int i = 1; i < kLookupsAtOnce; ++i) places += QStringLiteral(", ?");
+  findMany_ = std::make_unique<QSqlQuery>(db_);
+  findMany_->setForwardOnly(true);
+  working_ = findOne_->prepare(select + QStringLiteral("= ?")) &&
+             findMany_->prepare(select + QStringLiteral("IN (%1)").arg(places));
 }
 
 MeasureCache::Reader::~Reader() {
   EndRead();
-  find_.reset();  // before its connection goes
+  findOne_.reset();  // before their connection goes
+  findMany_.reset();
   db_.close();
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(connection_);
@@ -85,20 +93,38 @@ void MeasureCache::Reader::EndRead() {
   db_.commit();
 }
 
-std::optional<MeasureCache::Measure> MeasureCache::Reader::Find(const QString& path) {
-  if (!working_) return std::nullopt;
-  if (lookupsPerRead_ > 1 && lookupsInRead_ < 0 && db_.transaction()) lookupsInRead_ = 0;
-  find_->bindValue(0, path);
-  if (!find_->exec()) {
-    working_ = false;
-    EndRead();
-    return std::nullopt;
+std::vector<std::optional<MeasureCache::Measure>> MeasureCache::Reader::Find(const QStringList& paths) {
+  std::vector<std::optional<Measure>> found(size_t(paths.size()));
+  for (qsizetype first = 0; working_ && first < paths.size(); first += kLookupsAtOnce) {
+    const qsizetype count = std::min<qsizetype>(kLookupsAtOnce, paths.size() - first);
+    if (lookupsPerRead_ > 1 && lookupsInRead_ < 0 && db_.transaction()) lookupsInRead_ = 0;
+    if (!FindSome(paths, first, count, found)) {
+      working_ = false;
+      EndRead();
+      return std::vector<std::optional<Measure>>(size_t(paths.size()));
+    }
+    if (lookupsInRead_ >= 0 && (lookupsInRead_ += int(count)) >= lookupsPerRead_) EndRead();
   }
-  std::optional<Measure> found;
-  if (find_->next()) found = FromRow(*find_);
-  find_->finish();
-  if (lookupsInRead_ >= 0 && ++lookupsInRead_ >= lookupsPerRead_) EndRead();
   return found;
+}
+
+// paths[first, first + count) into found; false when the query fails.
+bool MeasureCache::Reader::FindSome(const QStringList& paths, qsizetype first, qsizetype count,
+                                    std::vector<std::optional<Measure>>& found) {
+  QSqlQuery& q = count == 1 ? *findOne_ : *findMany_;
+  // Places beyond the paths match nothing.
+  const int places = count == 1 ? 1 : kLookupsAtOnce;
+  for (int i = 0; i < places; ++i) q.bindValue(i, i < count ? QVariant(paths[first + i]) : QVariant());
+  if (!q.exec()) return false;
+  while (q.next()) {
+    const Measure m = FromRow(q);
+    // Rows come in the table's order; a path listed twice gets its row twice.
+    for (qsizetype i = first; i < first + count; ++i) {
+      if (paths[i] == m.entry.path) found[size_t(i)] = m;
+    }
+  }
+  q.finish();
+  return true;
 }
 
 std::unique_ptr<MeasureCache::Reader> MeasureCache::NewReader() const {

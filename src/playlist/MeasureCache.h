@@ -55,16 +55,24 @@ class MeasureCache {
     ~Reader();
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
-    // The stored measure of `path`; nullopt when there is none, and from
-    // the first time the file is locked or unreadable on.
-    std::optional<Measure> Find(const QString& path);
+    // The stored measures of `paths`, in their order; nullopt for a path
+    // with none, and for all from the first time the file is locked or
+    // unreadable on. Up to kLookupsAtOnce paths go in one query, which costs
+    // little more than a query for one (most of a lookup is the query's own
+    // cost, not finding the row).
+    static constexpr int kLookupsAtOnce = 32;
+    std::vector<std::optional<Measure>> Find(const QStringList& paths);
+    std::optional<Measure> Find(const QString& path) { return Find(QStringList{path}).front(); }
 
    private:
+    bool FindSome(const QStringList& paths, qsizetype first, qsizetype count,
+                  std::vector<std::optional<Measure>>& found);
     void EndRead();
 
     QString connection_;
     QSqlDatabase db_;  // on connection_
-    std::unique_ptr<QSqlQuery> find_;  // on connection_
+    std::unique_ptr<QSqlQuery> findOne_;   // on connection_
+    std::unique_ptr<QSqlQuery> findMany_;  // kLookupsAtOnce paths; on connection_
     int lookupsPerRead_;
     bool working_ = true;
     int lookupsInRead_ = -1;  // lookups in the open read transaction; -1: none open

@@ -79,6 +79,47 @@ TEST_F(MeasureCacheTest, AFileIsReadAgainOnlyWhenItChanged) {
   EXPECT_EQ(Stored(cache, song)->stamp, StampOf(song));
 }
 
+// Lookups go many paths to a query: each path still gets its own row, in
+// the order asked, across queries, twice when listed twice, none when not stored.
+TEST_F(MeasureCacheTest, ManyPathsAreLookedUpAtOnceInTheirOrder) {
+  MeasureCache cache(CacheFile());
+  ASSERT_TRUE(cache.Usable());
+  std::vector<MeasureCache::Measure> stored;
+  for (int i = 0; i < 80; ++i) {
+    if (i % 7 == 3) continue;  // never measured
+    MeasureCache::Measure m;
+    m.stamp = {1000 + i, 2000 + i};
+    m.entry.path = QStringLiteral("/music/%1 - Песня.mp3").arg(i);
+    m.entry.kind = QStringLiteral("mp3");
+    m.entry.title = QStringLiteral("Песня %1").arg(i);
+    m.entry.seconds = i;
+    stored.push_back(m);
+  }
+  cache.Store(stored);
+  QStringList paths;
+  std::vector<int> asked;
+  for (int i = 79; i >= 0; i -= 2) asked.push_back(i);  // 40 paths, backwards
+  asked.insert(asked.end(), {5, 5, 3, 200, 78});         // twice, unstored, unknown, again
+  for (const int i : asked) paths << QStringLiteral("/music/%1 - Песня.mp3").arg(i);
+  const std::unique_ptr<MeasureCache::Reader> reader = cache.NewReader();
+  ASSERT_NE(reader, nullptr);
+  const std::vector<std::optional<MeasureCache::Measure>> found = reader->Find(paths);
+  ASSERT_EQ(found.size(), asked.size());
+  for (size_t k = 0; k < asked.size(); ++k) {
+    const int i = asked[k];
+    if (i % 7 == 3 || i >= 80) {
+      EXPECT_FALSE(found[k].has_value()) << i;
+      continue;
+    }
+    ASSERT_TRUE(found[k].has_value()) << i;
+    EXPECT_EQ(found[k]->entry.path, paths[qsizetype(k)]);
+    EXPECT_EQ(found[k]->entry.title, QStringLiteral("Песня %1").arg(i));
+    EXPECT_EQ(found[k]->entry.seconds, i);
+    EXPECT_EQ(found[k]->stamp, (FileStamp{1000 + i, 2000 + i}));
+  }
+  EXPECT_TRUE(reader->Find(QStringList()).empty());
+}
+
 TEST_F(MeasureCacheTest, ADamagedOrForeignFileIsReplaced) {
   const QByteArray contents[] = {QByteArray(4096, 'x'), QByteArray("SQLite format 3") + QByteArray(100, '\0')};
   for (const QByteArray& junk : contents) {
