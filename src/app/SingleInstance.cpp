@@ -238,10 +238,20 @@ void SingleInstance::Read(Connection* c) {
   QDataStream in(c->received);
   in.setVersion(QDataStream::Qt_6_0);
   quint32 magic = 0;
-  QList<QByteArray> names;
+  quint32 count = 0;
   in >> magic;
   if (in.status() == QDataStream::Ok && magic != kMagic) return Drop(c);
-  in >> names;
+  // The names one by one: reading them as a list would first make room
+  // for as many as the count claims. Each takes at least its 4-byte
+  // length, so a count no message can hold is a stranger's.
+  in >> count;
+  if (in.status() == QDataStream::Ok && count > kMostMessageBytes / 4) return Drop(c);
+  QList<QByteArray> names;
+  for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    QByteArray name;
+    in >> name;
+    names << name;
+  }
   if (in.status() != QDataStream::Ok) {
     // The rest is still on its way, unless nothing more can come.
     if (ended || in.status() != QDataStream::ReadPastEnd) Drop(c);

@@ -5,6 +5,15 @@
 #include <portaudio.h>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVE_LEAK_CHECKS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ORVE_LEAK_CHECKS)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace orve::audio {
 namespace {
 
@@ -67,6 +76,12 @@ PortAudioSink::~PortAudioSink() {
 
 bool PortAudioSink::Open(std::string& error) {
   QuietStderr quiet;
+#if defined(__SANITIZE_ADDRESS__) || defined(ORVE_LEAK_CHECKS)
+  // Plugins ALSA loads for the search keep what they allocate as they load;
+  // once it lets them go nothing points at that, and the leak checker
+  // (which can no longer name them) would blame whatever is mapped there now.
+  __lsan::ScopedDisabler notTheirLeaks;
+#endif
   const PaError err = Pa_Initialize();
   if (err != paNoError) {
     error = PaText("Pa_Initialize", err);
