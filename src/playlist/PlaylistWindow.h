@@ -229,6 +229,7 @@ class PlaylistWindow : public QWidget {
   void Connect();
   void PopupUnder(QMenu* menu, const GlassButton* button);
   void AppendItem();
+  void AppendRow();  // AppendItem without the time text
   void AppendedByAdder();
   void AdderIdle(int taken);
   void PlaylistChanged();
@@ -301,6 +302,7 @@ class PlaylistWindow : public QWidget {
   QFileDialog* savePlaylistDialog_ = nullptr;
 
   int dragRow_ = 0;               // the row being dragged
+  bool timeTextDue_ = false;      // entries appended since the time text was written
   bool conversionBusy_ = false;
   QStringList conversionFolders_;  // the destination folders of the slots
   std::vector<ConversionJob*> conversions_;

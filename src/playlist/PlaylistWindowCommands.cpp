@@ -71,8 +71,12 @@ QString RefusedNamesMessage(const QStringList& refused) {
 }  // namespace
 
 void PlaylistWindow::AppendItem() {
-  entryList_->AddItem();
+  AppendRow();
   RefreshTimeText();
+}
+
+void PlaylistWindow::AppendRow() {
+  entryList_->AddItem();
   PlaylistChanged();
 }
 
@@ -124,7 +128,10 @@ void PlaylistWindow::SelectionColour(int index) {
 
 void PlaylistWindow::SelectionColour() { SelectionColour(entryList_->ItemIndex()); }
 
-void PlaylistWindow::RefreshTimeText() { timeLabel_->setText(PlaylistTimeText(engine_, entryList_->ItemIndex())); }
+void PlaylistWindow::RefreshTimeText() {
+  timeTextDue_ = false;
+  timeLabel_->setText(PlaylistTimeText(engine_, entryList_->ItemIndex()));
+}
 
 // --- adding ---
 
@@ -156,7 +163,15 @@ void PlaylistWindow::AppendFile(const QString& path, bool start) {
 }
 
 void PlaylistWindow::AppendedByAdder() {
-  AppendItem();
+  AppendRow();
+  // The total is written once the adder lets the event loop run (and when
+  // it is idle), not for each of the thousands of entries a turn appends.
+  if (!timeTextDue_) {
+    timeTextDue_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+      if (timeTextDue_) RefreshTimeText();
+    }, Qt::QueuedConnection);
+  }
   if (!startOnAppend_) return;
   startOnAppend_ = false;
   // From the event loop: a start that fails shows a box, and the adder's
@@ -303,6 +318,7 @@ void PlaylistWindow::SavePlaylist() {
 }
 
 void PlaylistWindow::AdderIdle(int taken) {
+  if (timeTextDue_) RefreshTimeText();
   // The lists give back the room they grew while appending.
   engine_.FitEntryLists();
   entryList_->FitItems();

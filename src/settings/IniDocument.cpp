@@ -199,7 +199,8 @@ bool IniDocument::SectionExists(const QString& section) const {
 }
 
 bool IniDocument::KeyExists(const QString& section, const QString& key) const {
-  return Value(section, key).has_value();
+  const Section* s = FindSection(section);
+  return s != nullptr && s->FindKey(Fold(key)) >= 0;
 }
 
 }  // namespace orve
