@@ -1,9 +1,12 @@
 #include "app/AppIcon.h"
 
+#include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
 
 namespace orve {
 namespace {
@@ -36,6 +39,28 @@ QPixmap Draw(int size) {
   return pixmap;
 }
 
+// Draws the icon at the sizes asked for, each once. The windows ask for a
+// few (the X server gets 16 to 128 pixels), the tray for its own; drawing
+// all eight sizes up to 256 at start took longer than the rest of it.
+class DrawnIconEngine : public QIconEngine {
+ public:
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = std::min(size.width(), size.height());
+    if (side <= 0) return {};
+    auto found = drawn_.constFind(side);
+    if (found == drawn_.constEnd()) found = drawn_.insert(side, Draw(side));
+    return *found;
+  }
+  QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+  QString key() const override { return QStringLiteral("orve-drawn"); }
+
+ private:
+  QHash<int, QPixmap> drawn_;
+};
+
 }  // namespace
 
 QIcon AppIcon() {
@@ -43,9 +68,7 @@ QIcon AppIcon() {
   // drawing) when there is one, so a theme may replace it; else drawn here.
   const QString name = QStringLiteral("orve");
   if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
-  QIcon drawn;
-  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) drawn.addPixmap(Draw(size));
-  return drawn;
+  return QIcon(new DrawnIconEngine);
 }
 
 }  // namespace orve
