@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -33,6 +34,7 @@ constexpr int kWaitMs = 10000;          // for a player that is starting or endi
 constexpr int kRetryMs = 50;
 constexpr qint64 kMostMessageBytes = 16 << 20;  // far above any command line
 constexpr char kAck = '1';
+constexpr int kAcceptPauseMs = 200;  // out of descriptors: listen again this much later
 
 // Players of different folders never meet: the names carry the folder's hash.
 QString BaseName(const QString& folder) {
@@ -210,7 +212,14 @@ void SingleInstance::Accept() {
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
-      return;  // none left (or none can be taken now: the next one tells again)
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return;  // none left
+      // None can be taken now (out of descriptors or memory): the start
+      // stays queued and the socket keeps saying so, which would wake the
+      // player again at once, for as long as it lasts. It is asked again
+      // a moment later instead.
+      listener_->setEnabled(false);
+      QTimer::singleShot(kAcceptPauseMs, listener_, [listener = listener_] { listener->setEnabled(true); });
+      return;
     }
     auto connection = std::make_unique<Connection>();
     connection->fd = fd;

@@ -3,14 +3,18 @@
 // does not stand in the way of the next; folders of their own never meet.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -217,6 +221,54 @@ TEST(SingleInstance, WhatIsNotAStartsMessageIsDroppedAndTheNextStartGetsThrough)
   EXPECT_FALSE(QFile::exists(socket));
   ::close(silent);
   ::close(stranger);
+}
+
+// A start that comes while the player has no descriptor left waits until
+// one is free; meanwhile the socket, which keeps saying a start is there,
+// does not wake the player over and over.
+TEST(SingleInstance, AStartWaitsOutAPlayerWithoutDescriptorsWithoutSpinningIt) {
+  TempDir home;
+  const QString folder = QDir(home.path()).absolutePath();
+  SingleInstance player(folder);
+  ASSERT_EQ(player.Claim({}), SingleInstance::Role::First);
+  QList<QStringList> received;
+  player.SetReceiver([&](const QStringList& arguments) { received << arguments; });
+  const QList<QSocketNotifier*> listeners = player.findChildren<QSocketNotifier*>();
+  ASSERT_EQ(listeners.size(), 1);
+  int wakes = 0;
+  QObject::connect(listeners[0], &QSocketNotifier::activated, [&] { ++wakes; });
+
+  // A start's message, queued at the socket before the player takes it.
+  QByteArray message;
+  QDataStream out(&message, QIODevice::WriteOnly);
+  out.setVersion(QDataStream::Qt_6_0);
+  out << quint32(0x4F525645) << QList<QByteArray>{QFile::encodeName(kTone)};
+  const int start = ConnectTo(SingleInstance::SocketName(folder));
+  ASSERT_GE(start, 0);
+  ASSERT_EQ(::send(start, message.constData(), size_t(message.size()), MSG_NOSIGNAL), message.size());
+
+  // No descriptor left: a low limit, filled up.
+  rlimit limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  const rlimit saved = limit;
+  const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  ::close(probe);
+  limit.rlim_cur = rlim_t(probe) + 4;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+  std::vector<int> held;
+  for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+  for (int turn = 0; turn < 50; ++turn) QCoreApplication::processEvents();
+  for (const int fd : held) ::close(fd);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_LE(wakes, 3) << "fifty turns of the event loop";
+  EXPECT_TRUE(received.isEmpty());
+
+  EXPECT_TRUE(WaitUntil([&] { return !received.isEmpty(); }, 20000));
+  EXPECT_EQ(received, QList<QStringList>{{kTone}});
+  char ack = 0;
+  EXPECT_EQ(::recv(start, &ack, 1, 0), 1);
+  ::close(start);
 }
 
 // Another start without names brings the window up, from the tray too.
