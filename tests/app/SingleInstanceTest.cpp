@@ -227,6 +227,11 @@ TEST(SingleInstance, WhatIsNotAStartsMessageIsDroppedAndTheNextStartGetsThrough)
 // one is free; meanwhile the socket, which keeps saying a start is there,
 // does not wake the player over and over.
 TEST(SingleInstance, AStartWaitsOutAPlayerWithoutDescriptorsWithoutSpinningIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Its checks open a pipe to look at memory; with no descriptor left they
+  // take every object for a broken one.
+  GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
   TempDir home;
   const QString folder = QDir(home.path()).absolutePath();
   SingleInstance player(folder);
