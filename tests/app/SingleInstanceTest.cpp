@@ -177,17 +177,25 @@ bool ClosedByThePlayer(int fd) {
   return ::recv(fd, &byte, 1, 0) == 0;
 }
 
-// In one process, the player's side served by the event loop and a later
-// start on a thread of its own: what comes to the socket and is not a
-// start's message is dropped, and holds up neither the player nor the
-// start that follows; a count that lies makes no room for what never comes.
-TEST(SingleInstance, WhatIsNotAStartsMessageIsDroppedAndTheNextStartGetsThrough) {
+// The player's side in this process, listening and served by the event
+// loop; `received` collects what later starts hand over.
+class PlayerSideTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(player.Claim({}), SingleInstance::Role::First);
+    player.SetReceiver([this](const QStringList& arguments) { received << arguments; });
+  }
+
   TempDir home;
   const QString folder = QDir(home.path()).absolutePath();
-  SingleInstance player(folder);
-  ASSERT_EQ(player.Claim({}), SingleInstance::Role::First);
+  SingleInstance player{folder};
   QList<QStringList> received;
-  player.SetReceiver([&](const QStringList& arguments) { received << arguments; });
+};
+
+// A later start on a thread of its own: what comes to the socket and is not
+// a start's message is dropped, and holds up neither the player nor the
+// start that follows; a count that lies makes no room for what never comes.
+TEST_F(PlayerSideTest, WhatIsNotAStartsMessageIsDroppedAndTheNextStartGetsThrough) {
   const QString socket = SingleInstance::SocketName(folder);
   struct stat status {};
   ASSERT_EQ(::stat(QFile::encodeName(socket).constData(), &status), 0);
@@ -226,18 +234,12 @@ TEST(SingleInstance, WhatIsNotAStartsMessageIsDroppedAndTheNextStartGetsThrough)
 // A start that comes while the player has no descriptor left waits until
 // one is free; meanwhile the socket, which keeps saying a start is there,
 // does not wake the player over and over.
-TEST(SingleInstance, AStartWaitsOutAPlayerWithoutDescriptorsWithoutSpinningIt) {
+TEST_F(PlayerSideTest, AStartWaitsOutAPlayerWithoutDescriptorsWithoutSpinningIt) {
 #if defined(__SANITIZE_ADDRESS__)
   // Its checks open a pipe to look at memory; with no descriptor left they
   // take every object for a broken one.
   GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
 #endif
-  TempDir home;
-  const QString folder = QDir(home.path()).absolutePath();
-  SingleInstance player(folder);
-  ASSERT_EQ(player.Claim({}), SingleInstance::Role::First);
-  QList<QStringList> received;
-  player.SetReceiver([&](const QStringList& arguments) { received << arguments; });
   const QList<QSocketNotifier*> listeners = player.findChildren<QSocketNotifier*>();
   ASSERT_EQ(listeners.size(), 1);
   int wakes = 0;
