@@ -104,24 +104,24 @@ void Application::ShowError(const QString& message) {
 }
 
 void Application::ReloadTheme() {
-  // Window by window in the program's fixed order; the windows not built
-  // yet take their place here as they come.
+  // Window by window in the program's fixed order; a window not made yet
+  // takes the scheme when it is made.
   const WindowSet& w = windows_;
-  if (w.info) w.info->ApplyScheme();
+  if (InfoWindow* info = w.info.IfMade()) info->ApplyScheme();
   if (w.playlist) w.playlist->ApplyScheme();
   if (w.equalizer) {
     w.equalizer->ApplyScheme();
     w.equalizer->RunEffectSwitches();  // recolours the switches, re-applies the effects that are on
   }
-  if (w.url) w.url->ApplyScheme();
-  if (w.settings) w.settings->ApplyScheme();
-  if (w.musicBase) w.musicBase->ApplyScheme();
-  if (w.radioBase) w.radioBase->ApplyScheme();
+  if (UrlWindow* url = w.url.IfMade()) url->ApplyScheme();
+  if (SettingsWindow* settings = w.settings.IfMade()) settings->ApplyScheme();
+  if (MusicBaseWindow* base = w.musicBase.IfMade()) base->ApplyScheme();
+  if (RadioBaseWindow* radio = w.radioBase.IfMade()) radio->ApplyScheme();
   if (w.playlist) w.playlist->RebuildItems();
   if (w.main) w.main->ApplyScheme();
-  if (w.search) w.search->ApplyScheme();
+  if (SearchWindow* search = w.search.IfMade()) search->ApplyScheme();
   if (w.nowPlaying) w.nowPlaying->ApplyScheme(state_.Scheme);
-  if (w.about) w.about->ApplyScheme(state_.Scheme);
+  if (AboutWindow* about = w.about.IfMade()) about->ApplyScheme(state_.Scheme);
   state_.LogoTick = 0;
 }
 

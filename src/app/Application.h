@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/OnDemand.h"
 #include "session/AppState.h"
 #include "settings/FileError.h"
 
@@ -42,20 +43,21 @@ struct WindowSet {
   PlaylistWindow* playlist = nullptr;
   EqualizerWindow* equalizer = nullptr;
   NowPlayingWindow* nowPlaying = nullptr;
-  AboutWindow* about = nullptr;
   // The splash lives only while it shows (it deletes itself).
   QPointer<SplashWindow> splash;
-  // The playlist's small windows, the settings, colour-scheme and transparency
-  // windows (children of the main window).
-  SettingsWindow* settings = nullptr;
-  MusicBaseWindow* musicBase = nullptr;
-  RadioBaseWindow* radioBase = nullptr;
-  UrlWindow* url = nullptr;
-  InfoWindow* info = nullptr;
-  SearchWindow* search = nullptr;
-  ColourSchemeWindow* schemes = nullptr;
-  TransparencyWindow* transparency = nullptr;
   TrayIcon* tray = nullptr;
+  // Made when first asked for (Startup gives the makers): the about window,
+  // the playlist's small windows, the settings, the bases, the colour-scheme
+  // and transparency windows. All are children of the main window.
+  OnDemand<AboutWindow> about;
+  OnDemand<SettingsWindow> settings;
+  OnDemand<MusicBaseWindow> musicBase;
+  OnDemand<RadioBaseWindow> radioBase;
+  OnDemand<UrlWindow> url;
+  OnDemand<InfoWindow> info;
+  OnDemand<SearchWindow> search;
+  OnDemand<ColourSchemeWindow> schemes;
+  OnDemand<TransparencyWindow> transparency;
 };
 
 class Application : public QApplication {

@@ -15,7 +15,7 @@ void DynamicAddStep(Application& app) {
   const bool last = !engine.Paths.isEmpty() && engine.CurrentIndex == engine.Paths.size() - 1;
   if (last && !state.DynamicAddBusy) {
     state.DynamicAddBusy = true;
-    if (MusicBaseWindow* base = app.Windows().musicBase) base->AppendRandomTitle();
+    if (MusicBaseWindow* base = app.Windows().musicBase.Get()) base->AppendRandomTitle();
   } else if (!last) {
     state.DynamicAddBusy = false;
   }

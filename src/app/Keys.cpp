@@ -6,7 +6,6 @@
 #include "app/MainWindow.h"
 #include "equalizer/EqualizerWindow.h"
 #include "library/MusicBaseWindow.h"
-#include "settings/window/SettingsWindow.h"
 
 namespace orve {
 
@@ -30,7 +29,7 @@ bool SharedKeys::Handle(const QKeyEvent& key) {
     case Qt::Key_Insert:
       if (key.modifiers() & Qt::ShiftModifier) {
         // "Случайный из МБ".
-        if (MusicBaseWindow* base = app_.Windows().musicBase) base->PlayRandomTitle();
+        if (MusicBaseWindow* base = app_.Windows().musicBase.Get()) base->PlayRandomTitle();
       } else {
         main->ShowOpenFilesDialog();
       }
@@ -39,7 +38,7 @@ bool SharedKeys::Handle(const QKeyEvent& key) {
       emit main->AboutRequested();
       return true;
     case Qt::Key_F2:
-      if (SettingsWindow* settings = app_.Windows().settings) settings->Open();
+      emit main->SettingsRequested();
       return true;
     case Qt::Key_VolumeDown:
       stepVolume(-1);

@@ -138,88 +138,108 @@ void CreateEqualizer(Application& app, const WindowLayout& layout) {
   eq->RestoreFromConfig();
 }
 
-// The URL window, whose creation fills the playlist (the command line, or
-// the saved playlist and the cassette resume); then the information and
-// search windows.
+// The URL, information and search windows, made when first asked for;
+// then the playlist is filled (the command line, or the saved playlist and
+// the cassette resume).
 void CreatePlaylistDialogs(Application& app, const QStringList& arguments) {
   WindowSet& windows = app.Windows();
   MainWindow* main = windows.main;
   PlaylistWindow* playlist = windows.playlist;
-  auto* url = new UrlWindow(app.State(), main);
-  QObject::connect(playlist, &PlaylistWindow::UrlDialogRequested, url, &UrlWindow::Open);
-  QObject::connect(main, &MainWindow::UrlDialogRequested, url, &UrlWindow::Open);
-  QObject::connect(url, &UrlWindow::UrlAdded, playlist, qOverload<const QString&>(&PlaylistWindow::AddStream));
-  auto* info = new InfoWindow(app.State(), main);
-  QObject::connect(playlist, &PlaylistWindow::InfoRequested, info, &InfoWindow::ShowFor);
-  auto* search = new SearchWindow(app.State(), main);
-  QObject::connect(playlist, &PlaylistWindow::SearchRequested, search, &SearchWindow::Open);
-  QObject::connect(search, &SearchWindow::EntryChosen, playlist, &PlaylistWindow::StartIndex);
-  QObject::connect(search, &SearchWindow::ChooseFinished, playlist, &PlaylistWindow::RefreshTimeText);
-  windows.url = url;
-  windows.info = info;
-  windows.search = search;
+  windows.url.SetMaker([&app, main, playlist] {
+    auto* url = new UrlWindow(app.State(), main);
+    QObject::connect(url, &UrlWindow::UrlAdded, playlist, qOverload<const QString&>(&PlaylistWindow::AddStream));
+    return url;
+  });
+  const auto openUrl = [&windows] { windows.url.Get()->Open(); };
+  QObject::connect(playlist, &PlaylistWindow::UrlDialogRequested, &app, openUrl);
+  QObject::connect(main, &MainWindow::UrlDialogRequested, &app, openUrl);
+  windows.info.SetMaker([&app, main] { return new InfoWindow(app.State(), main); });
+  QObject::connect(playlist, &PlaylistWindow::InfoRequested, &app,
+                   [&windows](const QString& path) { windows.info.Get()->ShowFor(path); });
+  windows.search.SetMaker([&app, main, playlist] {
+    auto* search = new SearchWindow(app.State(), main);
+    QObject::connect(search, &SearchWindow::EntryChosen, playlist, &PlaylistWindow::StartIndex);
+    QObject::connect(search, &SearchWindow::ChooseFinished, playlist, &PlaylistWindow::RefreshTimeText);
+    return search;
+  });
+  QObject::connect(playlist, &PlaylistWindow::SearchRequested, &app, [&windows] { windows.search.Get()->Open(); });
   // A Default.pld that cannot be read leaves the playlist empty; start-up goes on.
   Application::ReportFileErrors([&] { playlist->StartupLoader(arguments, [&app] { CassetteResume(app); }); });
 }
 
-// The settings window: the destination folders fill the conversion menus'
-// slots, and the proxy is handed to the engine once more.
+// The settings window, made when first opened. What its stored values set
+// at start is set without it: the conversion menus' folder slots, the
+// engine's proxy, DestFolder.
 void CreateSettingsWindow(Application& app) {
-  MainWindow* main = app.Windows().main;
-  auto* settings = new SettingsWindow(app.State(), main);
-  app.Windows().settings = settings;
-  QObject::connect(main, &MainWindow::SettingsRequested, settings, &SettingsWindow::Open);
-  QObject::connect(settings, &SettingsWindow::RoundButtonsChanged, &app, &Application::SetRoundButtons);
-  QObject::connect(settings, &SettingsWindow::FolderSlotsChanged, app.Windows().playlist,
-                   &PlaylistWindow::SetConversionFolders);
-  settings->RestoreFromConfig();
+  IniFile config(ConfigName(app.State()));
+  WindowSet& windows = app.Windows();
+  MainWindow* main = windows.main;
+  PlaylistWindow* playlist = windows.playlist;
+  playlist->SetConversionFolders(SettingsWindow::ApplyStoredAtStart(app.State(), config));
+  windows.settings.SetMaker([&app, main, playlist] {
+    auto* settings = new SettingsWindow(app.State(), main);
+    QObject::connect(settings, &SettingsWindow::RoundButtonsChanged, &app, &Application::SetRoundButtons);
+    QObject::connect(settings, &SettingsWindow::FolderSlotsChanged, playlist, &PlaylistWindow::SetConversionFolders);
+    return settings;
+  });
+  QObject::connect(main, &MainWindow::SettingsRequested, &app, [&windows] { windows.settings.Get()->Open(); });
 }
 
-// The music base and radio base windows: what they choose is started or
-// appended by the playlist window.
+// The music base and radio base windows, made when first asked for: what
+// they choose is started or appended by the playlist window.
 void CreateLibraryWindows(Application& app) {
   WindowSet& windows = app.Windows();
   MainWindow* main = windows.main;
   PlaylistWindow* playlist = windows.playlist;
-  auto* musicBase = new MusicBaseWindow(app.State(), *app.Base(), main);
-  windows.musicBase = musicBase;
-  QObject::connect(musicBase, &MusicBaseWindow::StartRequested, playlist, &PlaylistWindow::StartIndex);
-  QObject::connect(musicBase, &MusicBaseWindow::AppendRequested, playlist, &PlaylistWindow::AppendFile);
-  QObject::connect(main, &MainWindow::MusicBaseRequested, musicBase, &MusicBaseWindow::Open);
-  QObject::connect(playlist, &PlaylistWindow::MusicBaseRequested, musicBase, &MusicBaseWindow::Open);
-  QObject::connect(playlist, &PlaylistWindow::RandomTitleRequested, musicBase, &MusicBaseWindow::PlayRandomTitle);
-  // Shown, the window follows every add that reached the base.
-  QObject::connect(app.Base(), &MusicBase::Changed, musicBase, [musicBase] {
-    if (musicBase->isVisible()) musicBase->Reload();
+  windows.musicBase.SetMaker([&app, main, playlist] {
+    auto* musicBase = new MusicBaseWindow(app.State(), *app.Base(), main);
+    QObject::connect(musicBase, &MusicBaseWindow::StartRequested, playlist, &PlaylistWindow::StartIndex);
+    QObject::connect(musicBase, &MusicBaseWindow::AppendRequested, playlist, &PlaylistWindow::AppendFile);
+    // Shown, the window follows every add that reached the base.
+    QObject::connect(app.Base(), &MusicBase::Changed, musicBase, [musicBase] {
+      if (musicBase->isVisible()) musicBase->Reload();
+    });
+    return musicBase;
   });
-  auto* radioBase = new RadioBaseWindow(app.State(), main);
-  windows.radioBase = radioBase;
-  QObject::connect(main, &MainWindow::RadioBaseRequested, radioBase, &RadioBaseWindow::Open);
-  QObject::connect(playlist, &PlaylistWindow::RadioBaseRequested, radioBase, &RadioBaseWindow::Open);
-  QObject::connect(radioBase, &RadioBaseWindow::StationChosen, playlist,
-                   [&app, playlist](const QString& url, const QString& name) {
-                     const auto i = app.State().Engine->Paths.indexOf(url);
-                     if (i >= 0) {
-                       playlist->StartIndex(static_cast<int>(i));
-                     } else {
-                       playlist->AddStream(url, name);
-                     }
-                   });
+  const auto openMusicBase = [&windows] { windows.musicBase.Get()->Open(); };
+  QObject::connect(main, &MainWindow::MusicBaseRequested, &app, openMusicBase);
+  QObject::connect(playlist, &PlaylistWindow::MusicBaseRequested, &app, openMusicBase);
+  QObject::connect(playlist, &PlaylistWindow::RandomTitleRequested, &app,
+                   [&windows] { windows.musicBase.Get()->PlayRandomTitle(); });
+  windows.radioBase.SetMaker([&app, main, playlist] {
+    auto* radioBase = new RadioBaseWindow(app.State(), main);
+    QObject::connect(radioBase, &RadioBaseWindow::StationChosen, playlist,
+                     [&app, playlist](const QString& url, const QString& name) {
+                       const auto i = app.State().Engine->Paths.indexOf(url);
+                       if (i >= 0) {
+                         playlist->StartIndex(static_cast<int>(i));
+                       } else {
+                         playlist->AddStream(url, name);
+                       }
+                     });
+    return radioBase;
+  });
+  const auto openRadioBase = [&windows] { windows.radioBase.Get()->Open(); };
+  QObject::connect(main, &MainWindow::RadioBaseRequested, &app, openRadioBase);
+  QObject::connect(playlist, &PlaylistWindow::RadioBaseRequested, &app, openRadioBase);
 }
 
-// The colour-scheme and transparency windows.
+// The colour-scheme and transparency windows, made when first asked for.
 void CreateAppearanceWindows(Application& app) {
-  MainWindow* main = app.Windows().main;
-  auto* transparency = new TransparencyWindow({main, app.Windows().equalizer, app.Windows().playlist}, main);
-  app.Windows().transparency = transparency;
-  QObject::connect(main, &MainWindow::TransparencyRequested, transparency, &TransparencyWindow::Open);
-  auto* schemes = new ColourSchemeWindow(app.State().AppDir, main);
-  app.Windows().schemes = schemes;
-  QObject::connect(main, &MainWindow::ColourSchemeRequested, schemes, &QWidget::show);
-  QObject::connect(schemes, &ColourSchemeWindow::SchemePicked, &app, [&app](const QString& name) {
-    app.State().Scheme = LoadTheme(app.State().AppDir, name);
-    app.ReloadTheme();
+  WindowSet& windows = app.Windows();
+  MainWindow* main = windows.main;
+  windows.transparency.SetMaker(
+      [&windows, main] { return new TransparencyWindow({main, windows.equalizer, windows.playlist}, main); });
+  QObject::connect(main, &MainWindow::TransparencyRequested, &app, [&windows] { windows.transparency.Get()->Open(); });
+  windows.schemes.SetMaker([&app, main] {
+    auto* schemes = new ColourSchemeWindow(app.State().AppDir, main);
+    QObject::connect(schemes, &ColourSchemeWindow::SchemePicked, &app, [&app](const QString& name) {
+      app.State().Scheme = LoadTheme(app.State().AppDir, name);
+      app.ReloadTheme();
+    });
+    return schemes;
   });
+  QObject::connect(main, &MainWindow::ColourSchemeRequested, &app, [&windows] { windows.schemes.Get()->show(); });
 }
 
 // Every key the exit writes, in one safe save of config.ini: the
@@ -264,10 +284,12 @@ bool Startup(Application& app, const QStringList& arguments) {
   CreateNowPlayingWindow(app);
   CreatePlaylist(app, config, layout);
   CreateEqualizer(app, layout);
-  auto* about = new AboutWindow(main);
-  app.Windows().about = about;
-  about->ApplyScheme(app.State().Scheme);
-  QObject::connect(main, &MainWindow::AboutRequested, about, &AboutWindow::Open);
+  app.Windows().about.SetMaker([&app, main] {
+    auto* about = new AboutWindow(main);
+    about->ApplyScheme(app.State().Scheme);
+    return about;
+  });
+  QObject::connect(main, &MainWindow::AboutRequested, &app, [&app] { app.Windows().about.Get()->Open(); });
   InstallDocking(app);
   CreatePlaylistDialogs(app, arguments);
   CreateSettingsWindow(app);
@@ -304,16 +326,16 @@ void Shutdown(Application& app) {
   delete std::exchange(windows.nowPlaying, nullptr);
   delete std::exchange(windows.equalizer, nullptr);
   delete std::exchange(windows.playlist, nullptr);
-  // The main window's children go with it: the playlist's small windows, the scheme and transparency windows.
-  windows.settings = nullptr;
-  windows.musicBase = nullptr;
-  windows.radioBase = nullptr;
-  windows.url = nullptr;
-  windows.info = nullptr;
-  windows.search = nullptr;
-  windows.schemes = nullptr;
-  windows.transparency = nullptr;
-  windows.about = nullptr;
+  // The main window's children go with it: the windows made on demand.
+  windows.settings.Forget();
+  windows.musicBase.Forget();
+  windows.radioBase.Forget();
+  windows.url.Forget();
+  windows.info.Forget();
+  windows.search.Forget();
+  windows.schemes.Forget();
+  windows.transparency.Forget();
+  windows.about.Forget();
   delete windows.splash.data();
   delete std::exchange(windows.main, nullptr);
   // The base last: its window is gone, and what is pending is written.

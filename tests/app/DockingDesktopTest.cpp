@@ -173,7 +173,7 @@ TEST_F(DockingDesktopTest, AStoredPositionOffEveryScreenIsBroughtBack) {
 
 TEST_F(DockingDesktopTest, WithoutACompositorTheTransparencyWindowSaysSo) {
   StartWith({});
-  TransparencyWindow* window = app.Windows().transparency;
+  TransparencyWindow* window = app.Windows().transparency.Get();
   window->Open();
   EXPECT_TRUE(window->ControlsForTest().noCompositorNote->isVisible());
   window->ControlsForTest().sliders[0]->setValue(128);

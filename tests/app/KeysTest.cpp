@@ -164,8 +164,8 @@ TEST_F(KeysTest, InsertOpensTheOpenDialogInEveryWindow) {
 TEST_F(KeysTest, F2OpensTheSettingsWindowInEveryWindow) {
   for (QWidget* target : Targets()) {
     Key(target, Qt::Key_F2);
-    EXPECT_TRUE(app.Windows().settings->isVisible());
-    app.Windows().settings->Cancel();
+    EXPECT_TRUE(app.Windows().settings.Get()->isVisible());
+    app.Windows().settings.Get()->Cancel();
   }
 }
 

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <csignal>
+#include <functional>
+#include <optional>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -13,12 +15,19 @@
 #include <QMenu>
 #include <QTest>
 
+#include "app/AboutWindow.h"
 #include "app/Application.h"
 #include "app/Startup.h"
 #include "app/MainWindow.h"
 #include "appearance/ColourSchemeWindow.h"
+#include "appearance/TransparencyWindow.h"
 #include "equalizer/EqualizerWindow.h"
+#include "library/MusicBaseWindow.h"
+#include "library/RadioBaseWindow.h"
+#include "playlist/InfoWindow.h"
 #include "playlist/PlaylistWindow.h"
+#include "playlist/SearchWindow.h"
+#include "playlist/UrlWindow.h"
 #include "settings/IniFile.h"
 #include "settings/window/SettingsWindow.h"
 #include "support/TempDir.h"
@@ -283,9 +292,11 @@ TEST_F(MainWindowTest, QtsOwnDialogsAreRussian) {
 TEST_F(MainWindowTest, ColourSchemeWindowPicksAndReloads) {
   Start();
   home.write("Themes/readme.txt", "not a scheme");
+  EXPECT_EQ(main->findChild<ColourSchemeWindow*>(), nullptr);  // made when first asked for
+  emit main->ColourSchemeRequested();
   auto* schemes = main->findChild<ColourSchemeWindow*>();
   ASSERT_NE(schemes, nullptr);
-  schemes->show();
+  EXPECT_TRUE(schemes->isVisible());
   QStringList names;
   for (int i = 0; i < schemes->ControlsForTest().schemeList->count(); ++i) names.append(schemes->ControlsForTest().schemeList->item(i)->text());
   EXPECT_EQ(names, QStringList({"blue", "contrast", "crimson", "emerald", "graphite"}));
@@ -316,14 +327,60 @@ TEST_F(MainWindowTest, ColourSchemeWindowPicksAndReloads) {
   EXPECT_EQ(app.State().LogoTick, 0);
 }
 
+// The windows few sessions open are made on their first request, once, as
+// children of the main window, and wear the scheme in use when they come.
+TEST_F(MainWindowTest, RarelyUsedWindowsAreMadeWhenFirstAskedFor) {
+  Start();
+  WindowSet& w = app.Windows();
+  PlaylistWindow* pls = w.playlist;
+  const QString song = kFixtures + "cbr.mp3";
+  const struct {
+    const char* name;
+    std::function<QWidget*()> made;
+    std::function<void()> ask;
+    std::optional<ColourRole> background;  // the scheme's colour it wears
+  } cases[] = {
+      {"about", [&] { return w.about.IfMade(); }, [&] { emit main->AboutRequested(); }, ColourRole::ButtonText},
+      {"settings", [&] { return w.settings.IfMade(); }, [&] { emit main->SettingsRequested(); }, std::nullopt},
+      {"music base", [&] { return w.musicBase.IfMade(); }, [&] { emit pls->MusicBaseRequested(); },
+       ColourRole::Window},
+      {"radio base", [&] { return w.radioBase.IfMade(); }, [&] { emit main->RadioBaseRequested(); },
+       ColourRole::Window},
+      {"url", [&] { return w.url.IfMade(); }, [&] { emit pls->UrlDialogRequested(); }, ColourRole::Window},
+      {"info", [&] { return w.info.IfMade(); }, [&] { emit pls->InfoRequested(song); }, ColourRole::ButtonText},
+      {"search", [&] { return w.search.IfMade(); }, [&] { emit pls->SearchRequested(); }, ColourRole::Window},
+      {"schemes", [&] { return w.schemes.IfMade(); }, [&] { emit main->ColourSchemeRequested(); }, std::nullopt},
+      {"transparency", [&] { return w.transparency.IfMade(); }, [&] { emit main->TransparencyRequested(); },
+       std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.made(), nullptr) << c.name;
+  app.State().Scheme = LoadTheme(home.path() + "/", "graphite");
+  app.ReloadTheme();
+  for (const auto& c : cases) {
+    c.ask();
+    QWidget* window = c.made();
+    ASSERT_NE(window, nullptr) << c.name;
+    EXPECT_TRUE(window->isVisible()) << c.name;
+    EXPECT_EQ(window->parentWidget(), main) << c.name;
+    if (c.background) {
+      EXPECT_EQ(window->palette().color(QPalette::Window), Theme(*c.background)) << c.name;
+    }
+    window->hide();
+    c.ask();
+    EXPECT_EQ(c.made(), window) << c.name;  // made once
+    window->hide();
+  }
+}
+
 // "Настройки" opens the settings window; what it applies reaches the other
 // windows, and its folders caption the playlist's conversion slots.
 TEST_F(MainWindowTest, TheSettingsWindowReachesTheOtherWindows) {
-  home.write("config.ini", "[folder]\r\ncount=1\r\n0=/srv/out/\r\n1=/\r\n");
+  home.write("config.ini", "[folder]\r\ncount=1\r\n0=/srv/out/\r\n1=/\r\n[proxy]\r\non=1\r\nhttp=10.2.2.2:3128\r\n");
   Start();
-  SettingsWindow* settings = app.Windows().settings;
-  ASSERT_NE(settings, nullptr);
+  // What the stored settings say holds from the start, before the window is made.
+  EXPECT_EQ(app.Windows().settings.IfMade(), nullptr);
   EXPECT_EQ(app.State().DestFolder, "/srv/out/");
+  EXPECT_EQ(app.State().Engine->Library()->Proxy(), "10.2.2.2:3128");
   const PlaylistWindow::Controls plsUi = app.Windows().playlist->ControlsForTest();
   const auto folderSlots = plsUi.folderSlots;
   const QStringList formats{"Wave", "Ogg", "Mp3", "Aac"};
@@ -341,7 +398,10 @@ TEST_F(MainWindowTest, TheSettingsWindowReachesTheOtherWindows) {
   }
   ASSERT_NE(item, nullptr);
   item->trigger();
+  SettingsWindow* settings = app.Windows().settings.IfMade();
+  ASSERT_NE(settings, nullptr);
   EXPECT_TRUE(settings->isVisible());
+  EXPECT_TRUE(settings->ControlsForTest().proxyCheck->isChecked());
   settings->ControlsForTest().roundButtonsCheck->setChecked(true);
   settings->Apply();
   EXPECT_EQ(mainUi().playButton->CornerRadius(), 7);

@@ -32,7 +32,7 @@ class MusicBaseRunTest : public PlaylistFixture {
     app.Base()->Flush();
     return IniDocument::Parse(QString::fromUtf8(ReadAll(home.file("base.dbm"))));
   }
-  MusicBaseWindow* window() const { return app.Windows().musicBase; }
+  MusicBaseWindow* window() const { return app.Windows().musicBase.Get(); }
   QStringList Artists() const {
     QStringList items;
     const QListWidget* list = window()->ControlsForTest().artistList;
@@ -140,10 +140,10 @@ TEST_F(MusicBaseRunTest, KeysBAndIOpenTheBasesInAnyLayoutAndCase) {
     EXPECT_TRUE(window()->isVisible()) << text.toStdString();
   }
   press(0x428, "ш");
-  EXPECT_TRUE(app.Windows().radioBase->isVisible());
-  app.Windows().radioBase->hide();
+  EXPECT_TRUE(app.Windows().radioBase.Get()->isVisible());
+  app.Windows().radioBase.Get()->hide();
   press(Qt::Key_I, "I");
-  EXPECT_TRUE(app.Windows().radioBase->isVisible());
+  EXPECT_TRUE(app.Windows().radioBase.Get()->isVisible());
 }
 
 // The last entry's last 30 seconds bring one random title of the base, not

@@ -393,7 +393,8 @@ TEST_F(PlaylistWindowTest, M3uFilesRoundTrip) {
 TEST_F(PlaylistWindowTest, SearchStartsTheChosenEntryAndInformationShowsTags) {
   ThreeEntries();
   QTest::keyClick(plsUi().entryList, Qt::Key_J);
-  SearchWindow* search = app.Windows().search;
+  SearchWindow* search = app.Windows().search.IfMade();  // made by the request
+  ASSERT_NE(search, nullptr);
   ASSERT_TRUE(search->isVisible());
   QTest::keyClicks(search->ControlsForTest().searchEdit, "c");
   ASSERT_EQ(search->ControlsForTest().resultList->count(), 1);
@@ -406,7 +407,8 @@ TEST_F(PlaylistWindowTest, SearchStartsTheChosenEntryAndInformationShowsTags) {
   Add({kFixtures + "cbr.mp3"});
   pls->SelectIndex(3);
   plsUi().infoAction->trigger();
-  InfoWindow* info = app.Windows().info;
+  InfoWindow* info = app.Windows().info.IfMade();  // made by the request
+  ASSERT_NE(info, nullptr);
   ASSERT_TRUE(info->isVisible());
   EXPECT_EQ(info->ControlsForTest().pathEdit->text(), kFixtures + "cbr.mp3");
   EXPECT_EQ(info->ControlsForTest().titleEdit->text(), "Песня");
@@ -416,7 +418,8 @@ TEST_F(PlaylistWindowTest, SearchStartsTheChosenEntryAndInformationShowsTags) {
 TEST_F(PlaylistWindowTest, UrlWindowAddsAStreamEntry) {
   Start();
   plsUi().addUrlAction->trigger();
-  UrlWindow* url = app.Windows().url;
+  UrlWindow* url = app.Windows().url.IfMade();  // made by the request
+  ASSERT_NE(url, nullptr);
   ASSERT_TRUE(url->isVisible());
   url->ControlsForTest().addressEdit->setText("http://127.0.0.1:9/station");
   QTest::mouseClick(url->ControlsForTest().addButton, Qt::LeftButton);
@@ -428,16 +431,16 @@ TEST_F(PlaylistWindowTest, UrlWindowAddsAStreamEntry) {
 
 TEST_F(PlaylistWindowTest, EscapeClosesTheSmallWindows) {
   Start();
-  const WindowSet& w = app.Windows();
+  WindowSet& w = app.Windows();
   const struct {
     QWidget* window;
     QWidget* keys;  // where the keyboard is when the window opens
     std::function<void()> open;
   } cases[] = {
-      {w.url, w.url->ControlsForTest().addressEdit, [&] { w.url->Open(); }},
-      {w.info, w.info, [&] { w.info->ShowFor(kFixtures + "cbr.mp3"); }},
-      {w.search, w.search->ControlsForTest().searchEdit, [&] { w.search->Open(); }},
-      {w.schemes, w.schemes->ControlsForTest().schemeList, [&] { w.schemes->show(); }},
+      {w.url.Get(), w.url.Get()->ControlsForTest().addressEdit, [&] { w.url.Get()->Open(); }},
+      {w.info.Get(), w.info.Get(), [&] { w.info.Get()->ShowFor(kFixtures + "cbr.mp3"); }},
+      {w.search.Get(), w.search.Get()->ControlsForTest().searchEdit, [&] { w.search.Get()->Open(); }},
+      {w.schemes.Get(), w.schemes.Get()->ControlsForTest().schemeList, [&] { w.schemes.Get()->show(); }},
   };
   for (const auto& c : cases) {
     c.open();

@@ -49,7 +49,7 @@ TEST_F(RadioTest, TheRadioBaseAddsThenStartsAStation) {
   const QString url = Url("/stream.mp3");
   home.write("rbase.dbm", (url + "\r\nТестовое радио\r\n").toUtf8());
   Start();
-  RadioBaseWindow* radio = app.Windows().radioBase;
+  RadioBaseWindow* radio = app.Windows().radioBase.Get();
   ASSERT_NE(radio, nullptr);
   QListWidget* list = radio->ControlsForTest().stationList;
   ASSERT_EQ(list->count(), 1);

@@ -129,7 +129,7 @@ TEST_F(ShellWindowsTest, TheSplashGreetsWithoutHoldingStartUp) {
 TEST_F(ShellWindowsTest, TheAboutWindowOpensFromF1TheButtonAndTheMenuAndOkHidesIt) {
   home.write("config.ini", "[core]\r\nsplash=0\r\n");
   Start();
-  AboutWindow* about = app.Windows().about;
+  AboutWindow* about = app.Windows().about.Get();
   ASSERT_NE(about, nullptr);
   const AboutWindow::Controls ui = about->ControlsForTest();
   EXPECT_EQ(about->windowTitle(), "Об Авторах");
@@ -195,7 +195,7 @@ TEST_F(ShellWindowsTest, TheShortcutListHasItsFourteenLines) {
   }
   home.write("config.ini", "[core]\r\nsplash=0\r\n");
   Start();
-  EXPECT_EQ(app.Windows().about->ControlsForTest().shortcutText->toPlainText(), AboutWindow::ShortcutText());
+  EXPECT_EQ(app.Windows().about.Get()->ControlsForTest().shortcutText->toPlainText(), AboutWindow::ShortcutText());
 }
 
 }  // namespace

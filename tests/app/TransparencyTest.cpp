@@ -16,9 +16,9 @@ class TransparencyTest : public PlaylistFixture {
     for (QAction* action : mainUi().mainMenu->actions()) {
       if (action->text() == "Транспарантность") action->trigger();
     }
-    return app.Windows().transparency;
+    return app.Windows().transparency.Get();
   }
-  QSlider* Slider(int i) { return app.Windows().transparency->ControlsForTest().sliders[static_cast<size_t>(i)]; }
+  QSlider* Slider(int i) { return app.Windows().transparency.Get()->ControlsForTest().sliders[static_cast<size_t>(i)]; }
 };
 
 TEST_F(TransparencyTest, SlidersChangeTheWindowsAtOnceAndTheValuesSurviveARestart) {
@@ -59,7 +59,7 @@ TEST_F(TransparencyTest, AValueBelowTheRangeWrittenByHandStaysOnTheWindow) {
   EXPECT_EQ(Slider(0)->value(), 10);  // shown at the slider's end, not applied
   EXPECT_NEAR(main->windowOpacity(), 5 / 255.0, 1e-3);
   // Offscreen there is no X server to ask about a compositor: no note.
-  EXPECT_FALSE(app.Windows().transparency->ControlsForTest().noCompositorNote->isVisible());
+  EXPECT_FALSE(app.Windows().transparency.Get()->ControlsForTest().noCompositorNote->isVisible());
 }
 
 }  // namespace

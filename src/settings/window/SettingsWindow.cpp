@@ -42,6 +42,14 @@ QString CpuText(double percent) {
   return QStringLiteral("CPU: ") + QLocale::system().toString(v, 'f', 2);
 }
 
+// The conversion menus' slots name each folder with its separator.
+QStringList FolderCaptions(const QStringList& folders) {
+  QStringList captions;
+  captions.reserve(folders.size());
+  for (const QString& f : folders) captions << WithSeparator(f);
+  return captions;
+}
+
 QStringList Folders(const QListWidget* list) {
   QStringList folders;
   for (int i = 0; i < list->count(); ++i) folders << list->item(i)->text();
@@ -108,12 +116,11 @@ SettingsWindow::Controls SettingsWindow::ControlsForTest() {
 
 QString SettingsWindow::ConfigName() const { return state_.AppDir + QString::fromLatin1(ck::kFileName); }
 
-void SettingsWindow::RestoreFromConfig() {
-  IniFile config(ConfigName());
-  RebuildFolders(config);
-  ShowProxy(config);
-  ApplyProxy();
-  TakeDestFolder();
+QStringList SettingsWindow::ApplyStoredAtStart(AppState& state, IniFile& config) {
+  const QStringList folders = ReadDestinationFolders(config, state.AppDir);
+  state.Engine->SetProxy(config.Read(ck::proxy::kOn), config.Read(ck::proxy::kHttp));
+  state.DestFolder = WithSeparator(folders.constFirst());
+  return FolderCaptions(folders);
 }
 
 void SettingsWindow::ApplyProxy() { state_.Engine->SetProxy(proxyCheck_->isChecked(), proxyEdit_->text()); }
@@ -186,10 +193,8 @@ void SettingsWindow::RebuildFolders(IniFile& config) {
   const QStringList folders = ReadDestinationFolders(config, state_.AppDir);
   folderList_->clear();
   folderList_->addItems(folders);
-  QStringList captions;
-  for (const QString& f : folders) captions << WithSeparator(f);
   UpdateFolderButtons();
-  emit FolderSlotsChanged(captions);
+  emit FolderSlotsChanged(FolderCaptions(folders));
 }
 
 // Made when first opened: a file dialog costs start-up more than the whole window.

@@ -37,12 +37,14 @@ class SettingsTest : public ::testing::Test {
     window.reset();
     state.Engine->Shutdown();
   }
-  // The engine started and the window created from `config` as start-up does.
+  // The engine started and `config` applied as start-up does; the window
+  // made as its first opening makes it.
   void Create(const QByteArray& config = {}, bool engine = true) {
     if (!config.isEmpty()) home.write("config.ini", config);
     if (engine) state.Engine->Init(state.AppDir);
+    IniFile stored(home.file("config.ini"));
+    startCaptions = SettingsWindow::ApplyStoredAtStart(state, stored);
     window = std::make_unique<SettingsWindow>(state);
-    window->RestoreFromConfig();
   }
   SettingsWindow::Controls Ui() const { return window->ControlsForTest(); }
   QString Stored(const char* section, const char* key) {
@@ -53,6 +55,7 @@ class SettingsTest : public ::testing::Test {
   TempDir home;
   AppState state;
   std::unique_ptr<SettingsWindow> window;
+  QStringList startCaptions;
 };
 
 }  // namespace orve::test

@@ -341,10 +341,13 @@ TEST_F(SettingsTest, FoldersAreKeptInOrderAndCaptionTheSlots) {
   EXPECT_EQ(Stored("folder", "1"), "/");
   ASSERT_FALSE(captions.isEmpty());
   EXPECT_EQ(captions.last().at(0).toStringList(), QStringList({home.path() + "/Music/", "/"}));
-  // At the next start the list and the destination come back.
-  window = std::make_unique<SettingsWindow>(state);
-  window->RestoreFromConfig();
+  // At the next start the destination and the menus' slots come back
+  // before any window is made, and the list when the window opens.
+  state.DestFolder.clear();
+  Create({}, false);
   EXPECT_EQ(state.DestFolder, home.path() + "/Music/");
+  EXPECT_EQ(startCaptions, QStringList({home.path() + "/Music/", "/"}));
+  window->Open();
   EXPECT_EQ(Ui().folderList->count(), 2);
 }
 
