@@ -66,6 +66,11 @@ MeasureCache::Reader::Reader(const QString& fileName, int lookupsPerRead)
   db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
   working_ = db_.open();
   if (!working_) return;
+  // A lookup goes down the path index to its row: a small page cache keeps
+  // the index's upper pages, and the system keeps the file's. At SQLite's
+  // default (2 MB a connection) each measuring thread's allocator held on
+  // to the freed pages once the reader was gone: about 1 MB an idle player.
+  QSqlQuery(db_).exec(QStringLiteral("PRAGMA cache_size = -256"));
   // Prepared once: parsing the statement cost more than the lookup itself.
   const QString select = QStringLiteral("SELECT %1 FROM measures WHERE path ").arg(QLatin1String(kColumns));
   findOne_ = std::make_unique<QSqlQuery>(db_);
