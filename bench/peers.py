@@ -14,6 +14,10 @@ Rows (each peer that is not installed is skipped with a line):
   memory       resident memory once idle with those 10,000     vs Audacious, Qmmp
                (in these four rows ORVE, like Audacious, has its sound output
                open on the PulseAudio server)
+  memory-floor the same for build/bench/app/bench_floor: a bare window
+               drawing in the skin's font, the output open, the cache read,
+               the 10,000 paths and titles; what any player costs on this
+               stack                                           vs Audacious
   play         CPU seconds per minute playing a 320 kbit/s MP3, null output,
                the window shown and its display drawing        vs mpv (no window)
   play-hidden  the same with ORVE's windows off the screen (another desktop)
@@ -51,6 +55,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("ORVE_BUILD_DIR", os.path.join(ROOT, "build"))
 ORVE = os.path.join(BUILD, "src", "app", "orve")
 DECODE_ONE = os.path.join(BUILD, "bench", "audio", "bench_decode_one")
+FLOOR = os.path.join(BUILD, "bench", "app", "bench_floor")
 # The output the add and start-up rows run ORVE with: its default device,
 # which reaches the PulseAudio server bench/peers starts, as Audacious does.
 SOUND_SERVER = "auto"
@@ -451,7 +456,7 @@ class Bench:
             a = Audacious(aud_home, links)
             a.wait_list(len(links), timeout=600)
             a.quit()
-        ours, theirs, ours_mb, theirs_mb = [], [], [], []
+        ours, theirs, ours_mb, theirs_mb, floor_mb = [], [], [], [], []
         for r in range(self.rounds):
             def orve_start():
                 o = Orve(self.fresh(home), self.fresh(cache), output=SOUND_SERVER)
@@ -467,8 +472,29 @@ class Bench:
                 theirs_mb.append(resident_mb(a.process.pid))
                 end(a.process)
 
-            self.alternate(r, orve_start, *([audacious_start] if audacious else []))
+            def floor_start():
+                floor_mb.append(self.floor_memory(home, self.fresh(cache)))
+
+            floor = [floor_start] if os.path.exists(FLOOR) else []
+            self.alternate(r, orve_start, *floor, *([audacious_start] if audacious else []))
         self.versus_audacious(audacious, [("startup", "s", ours, theirs, 1.0), ("memory", "MB", ours_mb, theirs_mb, 1.0)])
+        if not os.path.exists(FLOOR):
+            self.table.skip("memory-floor", f"{FLOOR} is not built")
+        else:
+            self.versus_audacious(audacious, [("memory-floor", "MB", floor_mb, theirs_mb, None)])
+
+    def floor_memory(self, home, cache):
+        """bench_floor's resident memory 2 s after it is up, as the memory row reads ORVE's."""
+        env = dict(os.environ, ORVE_AUDIO_OUTPUT=SOUND_SERVER)
+        p = subprocess.Popen([FLOOR, os.path.join(home, "Default.pld"), os.path.join(cache, "orve", "measures.sqlite")],
+                             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        ready, _, _ = select.select([p.stdout], [], [], 120)
+        up = bool(ready) and p.stdout.readline().strip() == b"ready"
+        if up:
+            time.sleep(2)
+        mb = resident_mb(p.pid) if up else None
+        end(p)
+        return mb
 
     # -- playback
 
