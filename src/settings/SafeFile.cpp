@@ -40,11 +40,14 @@ void RemoveStaleSaves(const QString& fileName) {
   // QSaveFile's temporary names: the file's name, a dot, six letters or digits.
   const QDir folder = target.absoluteDir();
   const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kStaleSeconds);
-  for (const QFileInfo& f : folder.entryInfoList({prefix + QStringLiteral("??????")},
-                                                 QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::CaseSensitive)) {
-    const QString tail = f.fileName().mid(prefix.size());
+  // Matched by hand: a name filter would start the regular-expression
+  // engine (compiled, and its code paged in) for every start.
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix)) continue;
+    const QStringView tail = QStringView(name).mid(prefix.size());
     const bool random =
         std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+    const QFileInfo f(folder.filePath(name));
     if (random && f.lastModified().toUTC() < before) QFile::remove(f.absoluteFilePath());
   }
 }
