@@ -175,7 +175,7 @@ void CreateSettingsWindow(Application& app) {
   WindowSet& windows = app.Windows();
   MainWindow* main = windows.main;
   PlaylistWindow* playlist = windows.playlist;
-  playlist->SetConversionFolders(SettingsWindow::ApplyStoredAtStart(app.State(), config));
+  playlist->SetConversionFolders(SettingsWindow::ApplyStored(app.State(), config));
   windows.settings.SetMaker([&app, main, playlist] {
     auto* settings = new SettingsWindow(app.State(), main);
     QObject::connect(settings, &SettingsWindow::RoundButtonsChanged, &app, &Application::SetRoundButtons);

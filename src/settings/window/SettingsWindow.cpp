@@ -116,7 +116,7 @@ SettingsWindow::Controls SettingsWindow::ControlsForTest() {
 
 QString SettingsWindow::ConfigName() const { return state_.AppDir + QString::fromLatin1(ck::kFileName); }
 
-QStringList SettingsWindow::ApplyStoredAtStart(AppState& state, IniFile& config) {
+QStringList SettingsWindow::ApplyStored(AppState& state, IniFile& config) {
   const QStringList folders = ReadDestinationFolders(config, state.AppDir);
   state.Engine->SetProxy(config.Read(ck::proxy::kOn), config.Read(ck::proxy::kHttp));
   state.DestFolder = WithSeparator(folders.constFirst());
@@ -169,12 +169,11 @@ void SettingsWindow::Save() {
 void SettingsWindow::Cancel() {
   IniFile config(ConfigName());
   ShowProxy(config);
-  ApplyProxy();
+  ApplyStored(state_, config);  // the proxy and DestFolder
   state_.Engine->SetBufferMs(config.Read(ck::core::kBuffer));
   SendRecords(config);
   emit RoundButtonsChanged(config.Read(ck::main::kRoundButtons));
   state_.Encoders = EncoderParams::Read(config);
-  state_.DestFolder = WithSeparator(ReadDestinationFolders(config, state_.AppDir).constFirst());
   close();
 }
 

@@ -54,10 +54,10 @@ class SettingsWindow : public QWidget {
   static constexpr int kHeight = 380;
   static constexpr int kCpuIntervalMs = 300;
 
-  // Start-up, before any settings window is made: the stored proxy handed
-  // to the engine and DestFolder taken; returns the destination folders'
-  // captions for the conversion menus' slots.
-  static QStringList ApplyStoredAtStart(AppState& state, IniFile& config);
+  // The stored proxy handed to the engine and DestFolder taken, with no
+  // window needed (start-up, before any is made, and "Отмена"); returns the
+  // destination folders' captions for the conversion menus' slots.
+  static QStringList ApplyStored(AppState& state, IniFile& config);
   // The menu item "Настройки" and F2: every control read from config.ini,
   // the folders read again, the CPU load shown and refreshed every 300 ms.
   void Open();

@@ -43,7 +43,7 @@ class SettingsTest : public ::testing::Test {
     if (!config.isEmpty()) home.write("config.ini", config);
     if (engine) state.Engine->Init(state.AppDir);
     IniFile stored(home.file("config.ini"));
-    startCaptions = SettingsWindow::ApplyStoredAtStart(state, stored);
+    startCaptions = SettingsWindow::ApplyStored(state, stored);
     window = std::make_unique<SettingsWindow>(state);
   }
   SettingsWindow::Controls Ui() const { return window->ControlsForTest(); }
